@@ -1,0 +1,37 @@
+# The front door. Each preset of CMakePresets.json builds into build/<preset>.
+
+JOBS ?= $(shell nproc)
+SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.c' '*.cpp')
+
+build = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS)
+check = $(call build,$(1)) && ctest --preset $(1) --parallel $(JOBS)
+
+.PHONY: all test test-portable bench format check-format clean
+
+all:
+	@scripts/install-packages build
+	$(call build,release)
+
+test:
+	@scripts/install-packages build test
+	$(call check,release)
+	$(call check,sanitize)
+
+test-portable:
+	@scripts/install-packages build test portable
+	$(call check,x86)
+	$(call build,windows)
+
+bench: all
+	@for program in build/release/bin/*_bench; do $$program || exit; done
+
+format:
+	@scripts/install-packages format
+	@clang-format -i $(SOURCES)
+
+check-format:
+	@scripts/install-packages format
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build out

@@ -1,0 +1,86 @@
+# The kinds of target that the project is made of.
+
+function(kova_configure_target name)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${KOVA_WARNINGS})
+endfunction()
+
+# kova_add_static_library(<name> [LINK <library>...])
+# Folders add their files with target_sources().
+function(kova_add_static_library name)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "")
+    add_library(${name} STATIC ${PROJECT_BINARY_DIR}/empty.cpp)
+    kova_configure_target(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+endfunction()
+
+# kova_add_shared_library(<name> SOURCES <file>... EXPORTS <file.def> LINK <library>...)
+# One of the three deliverables. The .def file lists "name @ordinal" lines and is the export list on
+# every platform: nothing else is visible from outside.
+function(kova_add_shared_library name)
+    cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LINK" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    kova_configure_target(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
+        ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+
+    if(WIN32)
+        target_sources(${name} PRIVATE ${ARG_EXPORTS})
+        target_link_options(${name} PRIVATE -static -Wl,--enable-stdcall-fixup)
+        return()
+    endif()
+
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
+    file(STRINGS ${ARG_EXPORTS} symbols REGEX "@[0-9]+")
+    list(TRANSFORM symbols REPLACE " *@.*" "")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+    file(CONFIGURE OUTPUT ${script} CONTENT "{ global: ${symbols}; local: *; };\n")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+    target_link_options(${name} PRIVATE -Wl,--version-script=${script})
+    if(NOT KOVA_SANITIZERS)
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+endfunction()
+
+# kova_add_program(<name> SOURCES <file>... LINK <library>...)
+function(kova_add_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    kova_configure_target(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+endfunction()
+
+# kova_add_test(<name> SOURCES <file>... LINK <library>... [LOADS <shared library>...])
+# A GoogleTest program, labelled with its top folder below tests/. For each library that it loads by
+# path, the macro <library>_PATH (such as KOVA_HT_PATH) holds that path.
+function(kova_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LOADS" ${ARGN})
+    kova_add_program(${name} SOURCES ${ARG_SOURCES} LINK ${ARG_LINK} kova_test_support GTest::gtest_main)
+    # Test bodies take long to optimise and gain little from it.
+    target_compile_options(${name} PRIVATE -O1)
+    kova_target_loads(${name} ${ARG_LOADS})
+
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" label ${folder})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+        PROPERTIES LABELS ${label} TIMEOUT 600)
+endfunction()
+
+# kova_add_benchmark(<name> SOURCES <file>... LINK <library>... [LOADS <shared library>...])
+# A Google Benchmark program; `make bench` runs every bin/*_bench.
+function(kova_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LOADS" ${ARGN})
+    kova_add_program(${name} SOURCES ${ARG_SOURCES} LINK ${ARG_LINK} benchmark::benchmark_main)
+    kova_target_loads(${name} ${ARG_LOADS})
+endfunction()
+
+function(kova_target_loads name)
+    foreach(library IN LISTS ARGN)
+        add_dependencies(${name} ${library})
+        target_compile_definitions(${name} PRIVATE ${library}_PATH="$<TARGET_FILE:${library}>")
+    endforeach()
+endfunction()

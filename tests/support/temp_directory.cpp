@@ -1,0 +1,46 @@
+#include "tests/support/temp_directory.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace kova::test {
+
+TempDirectory::TempDirectory() {
+    std::random_device random;
+    do {
+        m_Path = std::filesystem::temp_directory_path() / ("kova-test-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(m_Path));
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
+}
+
+std::string TempDirectory::Write(std::string_view name, std::span<const uint8_t> bytes) const {
+    return Write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string TempDirectory::Write(std::string_view name, std::string_view text) const {
+    std::ofstream(m_Path / name, std::ios::binary) << text;
+    return Path(name);
+}
+
+std::string TempDirectory::Read(std::string_view name) const {
+    std::ostringstream content;
+    content << std::ifstream(m_Path / name, std::ios::binary).rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> TempDirectory::Find(std::string_view suffix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Path)) {
+        if (auto name = entry.path().filename().string(); name.ends_with(suffix)) names.push_back(std::move(name));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+}  // namespace kova::test

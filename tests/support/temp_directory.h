@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kova::test {
+
+// A fresh directory that is removed, with all it holds, when the object goes.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    std::string Path() const { return m_Path.string(); }
+    std::string Path(std::string_view name) const { return (m_Path / name).string(); }
+
+    // Both return the file's path.
+    std::string Write(std::string_view name, std::span<const uint8_t> bytes) const;
+    std::string Write(std::string_view name, std::string_view text) const;
+
+    // The content of a file, by name or full path; empty when there is none.
+    std::string Read(std::string_view name) const;
+
+    // The sorted names of the files whose name ends in `suffix`.
+    std::vector<std::string> Find(std::string_view suffix) const;
+
+private:
+    std::filesystem::path m_Path;
+};
+
+}  // namespace kova::test
