@@ -1,0 +1,76 @@
+// What kind of pixels a job hands in, and so which road they take to the ink planes.
+#pragma once
+
+#include <cstdint>
+
+namespace kova::halftone {
+
+enum class ConversionModel : int32_t {
+    None = 0,
+    Rgb = 1,
+    Cmyk = 2,
+    Gray = 4,             // RGB input, printed from its luminance
+    InkPassThrough = 5,   // the input already holds one channel per ink
+    InkPassThrough2 = 6,  // the same with the gray intent, halftoned through 16-bit level tables
+};
+
+enum class LutKind : int32_t { None = 0, Rgb = 3, Cmyk = 4, Gray = 17 };
+
+// NqmImage::input_type. Direct ink input is DIRECT_INK_INPUT_BASE plus the number of inks.
+inline constexpr int32_t INPUT_TYPE_RGB = 3;
+inline constexpr int32_t INPUT_TYPE_CMYK = 4;
+inline constexpr int32_t DIRECT_INK_INPUT_BASE = 100;
+
+// NqmHalftone::intent_type of a monochrome print.
+inline constexpr int32_t INTENT_TYPE_GRAY = 7;
+
+// NqmHalftone::h_expansion is 1, 2, 4 or 8 output pixels per input pixel, or this: divisor 2, multiplier 1.
+inline constexpr int32_t HALF_SCALE = 0x20001;
+
+// Nodes per axis of the tables that the kernels read.
+inline constexpr int RGB_GRID_NODES = 64;
+inline constexpr int CMYK_GRID_NODES = 32;
+inline constexpr int GRAY_TABLE_ROWS = 256;
+
+constexpr bool IsDirectInkInputType(int32_t input_type) {
+    const int64_t inks = int64_t{input_type} - DIRECT_INK_INPUT_BASE;
+    return inks == 1 || (inks >= 4 && inks <= 12) || inks == 16;
+}
+
+constexpr ConversionModel GetInputModel(int32_t input_type, int32_t intent_type) {
+    const bool gray = intent_type == INTENT_TYPE_GRAY;
+    if (IsDirectInkInputType(input_type)) {
+        return gray ? ConversionModel::InkPassThrough2 : ConversionModel::InkPassThrough;
+    }
+    if (input_type == INPUT_TYPE_RGB) return gray ? ConversionModel::Gray : ConversionModel::Rgb;
+    return input_type == INPUT_TYPE_CMYK && !gray ? ConversionModel::Cmyk : ConversionModel::None;
+}
+
+constexpr bool IsInkPassThrough(ConversionModel model) {
+    return model == ConversionModel::InkPassThrough || model == ConversionModel::InkPassThrough2;
+}
+
+constexpr LutKind ColourLutKindOfModel(ConversionModel model) {
+    switch (model) {
+        case ConversionModel::Rgb: return LutKind::Rgb;
+        case ConversionModel::Cmyk: return LutKind::Cmyk;
+        case ConversionModel::Gray: return LutKind::Gray;
+        default: return LutKind::None;
+    }
+}
+
+constexpr bool IsGridLutKind(LutKind kind) {
+    return kind == LutKind::Rgb || kind == LutKind::Cmyk;
+}
+
+// Nodes per axis of a colour table of this kind; 0 without a table.
+constexpr int GetConversionGridSize(LutKind kind) {
+    switch (kind) {
+        case LutKind::Rgb: return RGB_GRID_NODES;
+        case LutKind::Cmyk: return CMYK_GRID_NODES;
+        case LutKind::Gray: return GRAY_TABLE_ROWS;
+        default: return 0;
+    }
+}
+
+}  // namespace kova::halftone
