@@ -1,0 +1,142 @@
+#include "base/util/ini_profile.h"
+
+#include <new>
+
+#include "base/util/file_object.h"
+#include "base/util/kova_exception.h"
+#include "base/util/text.h"
+
+namespace kova {
+namespace {
+
+using platform::IsPathSeparator;
+using platform::PATH_CAPACITY;
+using platform::PATH_SEPARATORS;
+
+constexpr size_t NOWHERE = std::string_view::npos;
+constexpr size_t LINE_LIMIT = 1024;
+constexpr size_t SHORTEST_LINE = 2;
+
+// False at the end of the file, and at a line of LINE_LIMIT characters, which ends the document.
+bool ReadLine(FileObject& file, std::string& line) {
+    line.clear();
+    for (char character = 0; file.Read(&character, 1) == 1;) {
+        if (character == '\n' || character == '\r') return true;
+        line += character;
+        if (line.size() == LINE_LIMIT) return false;
+    }
+    return !line.empty();
+}
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    return first == NOWHERE ? std::string_view() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<std::string_view> SectionName(std::string_view line) {
+    size_t open = NOWHERE;
+    size_t close = NOWHERE;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '[') open = i;
+        if (line[i] == ']') close = i;
+        if (open == NOWHERE || close == NOWHERE) continue;
+        if (close > open) return line.substr(open + 1, close - open - 1);
+        open = close = NOWHERE;
+    }
+    return std::nullopt;
+}
+
+// With its trailing separator.
+std::string DirectoryOf(std::string_view path) {
+    const size_t separator = path.find_last_of(PATH_SEPARATORS);
+    if (separator == NOWHERE) return {'.', platform::PATH_SEPARATOR};
+    return std::string(path.substr(0, separator + 1));
+}
+
+bool StartsWithStep(std::string_view path, std::string_view step) {
+    return path.starts_with(step) && path.size() > step.size() && IsPathSeparator(path[step.size()]);
+}
+
+// Every "../" of the value takes one level off the directory; what follows the last "./" or "../" is appended.
+std::string ResolveUpwards(std::string directory, std::string_view value) {
+    size_t rest = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (StartsWithStep(value.substr(i), ".")) rest = i + 2;
+        if (!StartsWithStep(value.substr(i), "..") || directory.empty()) continue;
+        directory.pop_back();
+        const size_t parent_end = directory.find_last_of(PATH_SEPARATORS);
+        directory.resize(parent_end == NOWHERE ? 0 : parent_end + 1);
+    }
+    return directory.append(value.substr(rest));
+}
+
+std::string ResolvePath(std::string_view ini_path, std::string_view value) {
+    if (StartsWithStep(value, ".")) return DirectoryOf(ini_path).append(value.substr(2));
+    if (StartsWithStep(value, "..")) return ResolveUpwards(DirectoryOf(ini_path), value);
+    return std::string(value.substr(value.starts_with('.') ? 1 : 0));
+}
+
+}  // namespace
+
+KovaErrorCode IniProfile::Load(const char* path) {
+    if (!path) return KOVA_ERR_PARAM_NOT_SUPPORT;
+    FileObject file(path, FileMode::ReadBinary);
+    if (!file.Open()) return KOVA_ERR_FILE_OPEN;
+    return CatchErrors([&] {
+        *this = IniProfile();
+        m_Sections.emplace_back();
+        for (std::string line; ReadLine(file, line);) ParseLine(line);
+        return KOVA_OK;
+    });
+}
+
+void IniProfile::ParseLine(std::string_view line) {
+    line = line.substr(0, line.find('\0'));
+    line = Trim(line.substr(0, line.find("//")));
+    if (line.size() < SHORTEST_LINE) return;
+
+    const size_t section = m_Sections.size() - 1;
+    if (const auto name = SectionName(line)) {
+        m_Sections.emplace_back(*name);
+    } else if (const size_t split = line.rfind('='); split != NOWHERE && line.front() != '=') {
+        m_KeyEntries.push_back(
+            {section, std::string(Trim(line.substr(0, split))), std::string(Trim(line.substr(split + 1)))});
+    } else {
+        m_NoKeyEntries.push_back({section, "NOKEY" + std::to_string(m_NoKeyEntries.size()), std::string(line)});
+    }
+}
+
+std::optional<std::string_view> IniProfile::Find(std::string_view section, std::string_view key) const {
+    for (const Entry& entry : m_KeyEntries) {
+        if (entry.key == key && m_Sections[entry.section] == section) return entry.value;
+    }
+    return std::nullopt;
+}
+
+std::string ReadIniString(const char* path, std::string_view section, std::string_view key, size_t size,
+                          std::string_view fallback) {
+    IniProfile profile;
+    const KovaErrorCode code = profile.Load(path);
+    if (code == KOVA_ERR_MEMORY) throw std::bad_alloc();
+    if (code != KOVA_OK) return {};
+    const std::string_view value = profile.Find(section, key).value_or(fallback);
+    return std::string(value.substr(0, value.size() > LINE_LIMIT ? 0 : size));
+}
+
+int32_t ReadIniInt(const char* path, std::string_view section, std::string_view key, int32_t fallback) {
+    const std::string value = ReadIniString(path, section, key, PATH_CAPACITY - 1);
+    return value.empty() ? fallback : StrToInt(value);
+}
+
+std::string ReadIniPath(const char* path, std::string_view section, std::string_view key, size_t size,
+                        std::string_view fallback) {
+    if (!StrLength(path, size)) return {};
+    std::string value = ReadIniString(path, section, key, LINE_LIMIT, fallback);
+    if (value.size() > size) return {};
+    if (value.starts_with('"')) std::erase(value, '"');
+    std::string result = ResolvePath(path, value);
+    if (result.size() > size || result.size() >= PATH_CAPACITY) result.clear();
+    return result;
+}
+
+}  // namespace kova
