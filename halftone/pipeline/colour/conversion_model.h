@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "halftone/common/nqm_records.h"
+
 namespace kova::halftone {
 
 enum class ConversionModel : int32_t {
@@ -15,17 +17,6 @@ enum class ConversionModel : int32_t {
 };
 
 enum class LutKind : int32_t { None = 0, Rgb = 3, Cmyk = 4, Gray = 17 };
-
-// NqmImage::input_type. Direct ink input is DIRECT_INK_INPUT_BASE plus the number of inks.
-inline constexpr int32_t INPUT_TYPE_RGB = 3;
-inline constexpr int32_t INPUT_TYPE_CMYK = 4;
-inline constexpr int32_t DIRECT_INK_INPUT_BASE = 100;
-
-// NqmHalftone::intent_type of a monochrome print.
-inline constexpr int32_t INTENT_TYPE_GRAY = 7;
-
-// NqmHalftone::h_expansion is 1, 2, 4 or 8 output pixels per input pixel, or this: divisor 2, multiplier 1.
-inline constexpr int32_t HALF_SCALE = 0x20001;
 
 // Nodes per axis of the tables that the kernels read.
 inline constexpr int RGB_GRID_NODES = 64;
