@@ -9,19 +9,11 @@
 #include <cstdint>
 #include <span>
 
+#include "halftone/common/double_gamma_pair.h"
+
 namespace kova::halftone {
 
 inline constexpr uint32_t FULL_INK_AMOUNT = 255 << 8;
-
-// The reciprocal of the curve's slope at its two ends, in percent: {100, 100} is a straight line.
-struct DoubleGammaPair {
-    int32_t at_0 = 100;
-    int32_t at_255 = 100;
-
-    // Other pairs divide by zero or give no rising curve.
-    constexpr bool IsValid() const { return at_255 > 0 && at_255 <= at_0; }
-    bool operator==(const DoubleGammaPair&) const = default;
-};
 
 using ForwardGammaTable = std::array<uint32_t, 256>;  // ink value -> amount
 using InverseGammaTable = std::array<uint32_t, 257>;  // whole amount -> position; the last entry is there twice
