@@ -24,9 +24,8 @@
  * count there. With a null or short buffer it stores the required count and returns KOVA_ERR_BUFFER: allocate that
  * much and call again.
  *
- * Ownership. The host owns everything that it passes, and may free it when the call returns, with one exception: the
- * CCC records, their arrays, and the value arrays of custom parameters must stay until KOVA_EndPage returns. What the
- * engine passes to a callback is valid during that call only.
+ * Ownership. The host owns everything that it passes and may free it when the call returns: the engine copies what it
+ * keeps. What the engine passes to a callback is valid during that call only.
  *
  * Threads. Calls on one instance must not overlap; different instances are independent. When the INI file asks for a
  * spool buffer, the spool callback runs on a thread of the engine from KOVA_StartJob to KOVA_EndJob; otherwise every
@@ -250,16 +249,17 @@ typedef void (*KovaCallback)(void);
 /* A printer's print-mode container defines which parameters exist, their ranges and defaults, and whether the host may
  * read or write them. A value is an array of int32_t unless it is said to be bytes or text; the count of a text
  * includes its terminator. These numbers are built in: */
-#define KOVA_PARAM_RESET 101              /* writing non-zero restores the defaults and the INI file's paths */
-#define KOVA_PARAM_PRINT_MODE 102         /* writing it selects a print mode; see KOVA_EnumPmIndex */
-#define KOVA_PARAM_PRINT_MODE_COUNT 103   /* print modes that KOVA_EnumPmIndex lists */
-#define KOVA_PARAM_PAGE_RES_X 200         /* dots per inch in which paper sizes and margins are given */
-#define KOVA_PARAM_PAGE_RES_Y 201         /* likewise */
-#define KOVA_PARAM_SOURCE_INKSET_ALL 206  /* the channels that KOVA_INKSET_ALL stands for in an image */
-#define KOVA_PARAM_PRINT_RES_X 302        /* dots per inch of the printed dots */
-#define KOVA_PARAM_PRINT_RES_Y 303        /* likewise */
-#define KOVA_PARAM_PAGE_KIND 309          /* one of KOVA_PAGE_ */
-#define KOVA_PARAM_RESOURCE_DIRECTORY 418 /* text: the folder of kvmc_pmi.tdf, which adds print modes from 100000000 \
+#define KOVA_PARAM_RESET 101             /* writing non-zero restores the defaults and the INI file's paths */
+#define KOVA_PARAM_PRINT_MODE 102        /* writing it selects a print mode; see KOVA_EnumPmIndex */
+#define KOVA_PARAM_PRINT_MODE_COUNT 103  /* print modes that KOVA_EnumPmIndex lists */
+#define KOVA_PARAM_PAGE_RES_X 200        /* dots per inch in which paper sizes and margins are given */
+#define KOVA_PARAM_PAGE_RES_Y 201        /* likewise */
+#define KOVA_PARAM_SOURCE_INKSET_ALL 206 /* the channels that KOVA_INKSET_ALL stands for in an image */
+#define KOVA_PARAM_PRINT_RES_X 302       /* dots per inch of the printed dots */
+#define KOVA_PARAM_PRINT_RES_Y 303       /* likewise */
+#define KOVA_PARAM_PAGE_KIND 309         /* one of KOVA_PAGE_ */
+#define KOVA_PARAM_RESOURCE_DIRECTORY                                                                                \
+    418                                   /* text: the folder of kvmc_pmi.tdf, which adds print modes from 100000000 \
                                            */
 #define KOVA_PARAM_COLOR_ADJUST_FIRST 601 /* the first of seven colour controls */
 #define KOVA_PARAM_COLOR_ADJUST_LAST 607  /* the last of them */

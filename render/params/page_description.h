@@ -1,0 +1,64 @@
+// A page that has passed its checks, with ink sets expanded and nothing borrowed from the host.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "include/kova/kova.h"
+#include "render/params/ink_list.h"
+
+namespace kova::render {
+
+// Channel codes as the halftone library knows them, beside the ink codes.
+inline constexpr int32_t CHANNEL_RED = 0;
+inline constexpr int32_t CHANNEL_GREEN = 1;
+inline constexpr int32_t CHANNEL_BLUE = 2;
+inline constexpr int32_t CHANNEL_INTENT = 3;
+inline constexpr int32_t CHANNEL_CYAN = 4;
+inline constexpr int32_t CHANNEL_MAGENTA = 5;
+inline constexpr int32_t CHANNEL_YELLOW = 6;
+inline constexpr int32_t CHANNEL_BLACK = 7;
+
+// The records' pointers lead into the vectors beside them, so a description can be moved but not copied.
+struct PageDescription {
+    PageDescription() = default;
+    PageDescription(PageDescription&&) = default;
+    PageDescription& operator=(PageDescription&&) = default;
+
+    // A copy of the values that lives as long as the description.
+    const int32_t* Keep(std::span<const int32_t> values) {
+        return arrays.emplace_back(values.begin(), values.end()).data();
+    }
+
+    BASE_INFO base{};
+    std::vector<OUTGROUP> out_groups;  // never empty: a page without out groups gets the default one
+    std::vector<CCC> cccs;
+    std::vector<IMAGE_INFO> images;  // channel codes are the internal ones; sizes are those left after skipping pixels
+    std::vector<CONV_INFO> conversions;
+    std::vector<std::vector<KOVA_CUSTOM_PARAM>> custom_params;
+    std::vector<std::vector<int32_t>> arrays;
+
+    std::vector<int32_t> ccc_images;  // indexes of the images whose channel is KOVA_CH_CCC
+    std::vector<bool> tinted_white;   // per conversion: its image names KOVA_INKSET_TINTED_WHITE
+    bool halftone_direct = false;
+};
+
+// The arrays of a record whose counts have been checked.
+inline std::span<const int32_t> ChannelsOf(const IMAGE_INFO& image) {
+    return {image.p_data_ch_code, static_cast<size_t>(image.data_ch_num)};
+}
+
+inline std::span<const int32_t> InksOf(const CONV_INFO& conversion) {
+    return {conversion.p_out_ink_code, static_cast<size_t>(conversion.out_ink_num)};
+}
+
+inline std::span<const int32_t> InksOf(const OUTGROUP& group) {
+    return {group.p_out_ink_code, static_cast<size_t>(group.out_ink_num)};
+}
+
+inline std::span<const int32_t> ConversionsOf(const OUTGROUP& group) {
+    return {group.p_use_conv_index, static_cast<size_t>(group.use_conv_num)};
+}
+
+}  // namespace kova::render
