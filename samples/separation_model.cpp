@@ -8,10 +8,10 @@ namespace {
 
 constexpr uint8_t BLACK = 0, CYAN = 1, MAGENTA = 2, YELLOW = 3, LIGHT_CYAN = 4, LIGHT_MAGENTA = 5;
 
-constexpr double BLACK_START = 0.3;          // gray component at which black sets in
+constexpr double BLACK_START = 0.3;           // gray component at which black sets in
 constexpr double UNDER_COLOUR_REMOVAL = 0.7;  // share of the black that is taken from the three colours
-constexpr double LIGHT_INK_STRENGTH = 0.35;  // density of a light ink against its dark one
-constexpr double LIGHT_INK_PEAK = 0.6;       // coverage of a light ink where the dark one sets in
+constexpr double LIGHT_INK_STRENGTH = 0.35;   // density of a light ink against its dark one
+constexpr double LIGHT_INK_PEAK = 0.6;        // coverage of a light ink where the dark one sets in
 
 // Coverages, from 0 to 1.
 using Coverages = std::vector<double>;
