@@ -30,8 +30,6 @@ inline constexpr int32_t HT_MODE_INK_PLANES = 1;             // 8-bit planes at 
 inline constexpr int32_t HT_MODE_CONVERT_ONLY = 0x10000001;  // 8-bit planes of the conversion's inks
 
 inline constexpr int32_t HT_PROCESS_LINES = 2;  // lines that one band call produces at most
-inline constexpr int32_t HT_MAX_INKS = 20;
-inline constexpr int32_t HT_MAX_CCC_RECORDS = 10;
 
 // What a handle is set up from. It is read during the call only, except for the callbacks and the log, which must
 // outlive the handle.
@@ -62,17 +60,10 @@ struct HtInitParam {
     uint8_t ht_use_nqm;  // with caller buffers: run the engine build that converts and halftones
 };
 
-// Columns in pixels and rows in source rows; right and bottom are exclusive.
-struct HtClipRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
 
 // One chunk of a band. The caller passes the same record until a call produces no more lines.
 struct HtDoParam {
-    const uint8_t* inputData[HT_MAX_INKS];  // per channel: pixel xOffset of row yOffset; null channels are skipped
+    const uint8_t* inputData[KOVA_INK_NUM_MAX];  // per channel: pixel xOffset of row yOffset; null channels are skipped
     int32_t inputChNum;
     int32_t bpl;          // bytes from one row to the next; 0: nothing to halftone
     int32_t h_data_size;  // only logged
@@ -81,7 +72,7 @@ struct HtDoParam {
     int32_t xOffset;
     int32_t yOffset;
     int32_t yExpand;  // printer lines per source row
-    HtClipRect clipRect;
+    KOVA_RECT clipRect;  // columns in pixels, rows in source rows
     int32_t cccNum;                 // not used
     int32_t ccc_yOffset;            // the first row of the CCC images
     const bandbmp_info2* ccc_data;  // one per CCC record
@@ -93,9 +84,9 @@ struct HtDoParam {
     int32_t cccBufSize;
     uint8_t* intentBuf;
     int32_t intentBufSize;
-    uint8_t* inputLine[HT_PROCESS_LINES * HT_MAX_INKS];  // [line x source ink count + ink]
+    uint8_t* inputLine[HT_PROCESS_LINES * KOVA_INK_NUM_MAX];  // [line x source ink count + ink]
     uint8_t* intentLine[HT_PROCESS_LINES];
-    int32_t* cccLine[HT_MAX_CCC_RECORDS * HT_PROCESS_LINES];  // [record x 2 + line]
+    int32_t* cccLine[KOVA_CCC_NUM_MAX * HT_PROCESS_LINES];  // [record x 2 + line]
     int32_t reserved1[5];
     // Set by HTIF_DoConvertColor. When it is not 0, HTIF_DoHalftone takes that many lines as they stand in inputLine.
     int32_t convertedLineNum;
@@ -112,9 +103,9 @@ struct HtDoOutput {
     int32_t outputLineSize;  // bytes of one line over all inks
     int32_t vPos;            // the printer line of the first line
     int32_t inkNum;
-    int32_t inkCode[HT_MAX_INKS];
+    int32_t inkCode[KOVA_INK_NUM_MAX];
     int32_t inkOffset;                                    // bytes from one ink's lines to the next's
-    uint8_t* outputLine[HT_PROCESS_LINES * HT_MAX_INKS];  // with caller buffers: [line x printer ink count + ink]
+    uint8_t* outputLine[HT_PROCESS_LINES * KOVA_INK_NUM_MAX];  // with caller buffers: [line x printer ink count + ink]
 };
 
 // The lines of a page at which the screens switch: a count that is followed in memory by that many int32 values.
