@@ -60,7 +60,6 @@ struct HtInitParam {
     uint8_t ht_use_nqm;  // with caller buffers: run the engine build that converts and halftones
 };
 
-
 // One chunk of a band. The caller passes the same record until a call produces no more lines.
 struct HtDoParam {
     const uint8_t* inputData[KOVA_INK_NUM_MAX];  // per channel: pixel xOffset of row yOffset; null channels are skipped
@@ -71,8 +70,8 @@ struct HtDoParam {
     int32_t height;       // only logged
     int32_t xOffset;
     int32_t yOffset;
-    int32_t yExpand;  // printer lines per source row
-    KOVA_RECT clipRect;  // columns in pixels, rows in source rows
+    int32_t yExpand;                // printer lines per source row
+    KOVA_RECT clipRect;             // columns in pixels, rows in source rows
     int32_t cccNum;                 // not used
     int32_t ccc_yOffset;            // the first row of the CCC images
     const bandbmp_info2* ccc_data;  // one per CCC record
@@ -104,7 +103,7 @@ struct HtDoOutput {
     int32_t vPos;            // the printer line of the first line
     int32_t inkNum;
     int32_t inkCode[KOVA_INK_NUM_MAX];
-    int32_t inkOffset;                                    // bytes from one ink's lines to the next's
+    int32_t inkOffset;                                         // bytes from one ink's lines to the next's
     uint8_t* outputLine[HT_PROCESS_LINES * KOVA_INK_NUM_MAX];  // with caller buffers: [line x printer ink count + ink]
 };
 
