@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
-#include "halftone/resources/dot_description.h"
 #include "halftone/common/ink_set_list.h"
 #include "halftone/common/memory_pool.h"
+#include "halftone/resources/dot_description.h"
 
 namespace kova::halftone {
 
