@@ -253,7 +253,7 @@ TdffResult ResourceFile::GetColorReproductionList(int32_t print_mode, int32_t* b
                                                   int32_t& count) const {
     int32_t group = 0;
     if (const TdffResult code = GetGroupLink(print_mode, group)) return code;
-    return ReadElements({ID_PRINT_MODE_AREA, ID_GROUPS, group, PARAM_COLOR_REPRODUCTION_LIST}, buffer, capacity, count);
+    return ReadElements({ID_PRINT_MODE_AREA, ID_GROUPS, group, PARAM_COLOR_REPRODUCTIONS}, buffer, capacity, count);
 }
 
 TdffResult ResourceFile::LookupThreshold(int32_t print_mode, ParamID id, int32_t value, int32_t& result) const {
