@@ -69,8 +69,8 @@ enum class FlatForm {
     Cached,  // takes whatever fields there are; the size is an upper bound
 };
 
-// Lays the definitions out as records of type Head. `size` is the block's capacity in bytes on entry and the size needed
-// on return. Throws TdffException, also for a null or short block.
+// Lays the definitions out as records of type Head. `size` is the block's capacity in bytes on entry and the size
+// needed on return. Throws TdffException, also for a null or short block.
 template <typename Head>
 void WriteFlatRecords(std::span<const StoredDefinition> definitions, FlatForm form, Head* block, int32_t& size);
 

@@ -112,7 +112,8 @@ std::vector<PmiRuleGroup> PrintModeFile::ReadAllRules() const {
     std::vector<PmiRuleGroup> groups(count);
     for (int32_t group = 0; group < count; ++group) {
         const TdffResult code = Attempt([&] {
-            for (const int32_t rule : ListIds({ID_RULES, group})) groups[group].push_back(ReadRule(group, rule, budget));
+            for (const int32_t rule : ListIds({ID_RULES, group}))
+                groups[group].push_back(ReadRule(group, rule, budget));
         });
         // Anything missing ends its group.
         if (code != TDFF_ERR_NOTSUPPORT) Check(code);
