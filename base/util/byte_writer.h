@@ -37,7 +37,8 @@ public:
         return Bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     }
 
-    ByteWriter& Zeros(size_t count) {
+    // Kept out of line: GCC 12 sees impossible overflows in a chain of inlined resizes.
+    [[gnu::noinline]] ByteWriter& Zeros(size_t count) {
         m_Bytes.resize(Size() + count);
         return *this;
     }

@@ -1,0 +1,134 @@
+#include "microweave/tavi/command/row_coder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kova::microweave {
+namespace {
+
+constexpr size_t MAX_REPEAT = 128;
+constexpr size_t MAX_LITERAL = 127;
+constexpr size_t BLOCK = RowCoder::SLACK;
+
+#if defined(__SSE2__)
+// Bit i tells whether bytes[i] equals bytes[i + distance], for one block.
+uint32_t EqualBits(const uint8_t* bytes, size_t distance) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + distance));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, there)));
+}
+#endif
+
+// How many bytes equal the first, at most MAX_REPEAT. `left` is at least 1.
+inline size_t RunLength(const uint8_t* bytes, size_t left) {
+    size_t run = 1;
+#if defined(__SSE2__)
+    for (; run < MAX_REPEAT && run + BLOCK <= left; run += BLOCK) {
+        const auto equal = static_cast<size_t>(std::countr_one(EqualBits(bytes + run - 1, 1)));
+        if (equal < BLOCK) return std::min(run + equal, MAX_REPEAT);
+    }
+#endif
+    const size_t limit = std::min(left, MAX_REPEAT);
+    while (run < limit && bytes[run] == bytes[0]) ++run;
+    return std::min(run, MAX_REPEAT);
+}
+
+// Where the first run of `threshold` bytes begins, looking from `start`; no further than a literal can reach.
+inline size_t LiteralLength(const uint8_t* bytes, size_t left, size_t start, size_t threshold) {
+    const size_t limit = std::min(left, MAX_LITERAL);
+    size_t length = start;
+#if defined(__SSE2__)
+    for (; length < limit && length + threshold + BLOCK <= left; length += BLOCK) {
+        uint32_t run_starts = EqualBits(bytes + length, threshold - 1);
+        for (size_t distance = 1; distance + 1 < threshold && run_starts; ++distance)
+            run_starts &= EqualBits(bytes + length, distance);
+        if (run_starts) return std::min(length + static_cast<size_t>(std::countr_zero(run_starts)), limit);
+    }
+#endif
+    while (length < limit) {
+        const size_t run = RunLength(bytes + length, left - length);
+        if (run >= threshold) break;
+        length += run;
+    }
+    return std::min(length, limit);
+}
+
+struct PacketCounter {
+    size_t size = 0;
+
+    void Repeat(uint8_t, size_t) { size += 2; }
+    void Literal(const uint8_t*, size_t count, size_t) { size += 1 + count; }
+};
+
+struct PacketWriter {
+    uint8_t* packets;
+    size_t size = 0;
+
+    void Repeat(uint8_t value, size_t count) {
+        packets[size++] = static_cast<uint8_t>(1 - count);
+        packets[size++] = value;
+    }
+
+    // Most literals are short, and one whole block is quicker to copy than an exact count.
+    void Literal(const uint8_t* bytes, size_t count, size_t readable) {
+        packets[size++] = static_cast<uint8_t>(count - 1);
+        if (count <= BLOCK && readable >= BLOCK)
+            std::memcpy(packets + size, bytes, BLOCK);
+        else
+            std::memcpy(packets + size, bytes, count);
+        size += count;
+    }
+};
+
+}  // namespace
+
+RowCoder::RowCoder(int8_t compression)
+    : m_Threshold(static_cast<size_t>(std::abs(compression))), m_ShortestLiteral(compression > 0 ? m_Threshold : 1) {}
+
+template <typename Sink>
+size_t RowCoder::Walk(std::span<const uint8_t> row, Sink sink) const {
+    const size_t threshold = m_Threshold;
+    const size_t shortest_literal = m_ShortestLiteral;
+    const uint8_t* bytes = row.data();
+    size_t left = row.size();
+    while (left >= threshold) {
+        size_t count = RunLength(bytes, left);
+        if (count >= threshold) {
+            sink.Repeat(*bytes, count);
+        } else {
+            count = LiteralLength(bytes, left, shortest_literal, threshold);
+            sink.Literal(bytes, count, left);
+        }
+        bytes += count;
+        left -= count;
+    }
+    if (left > 0) sink.Literal(bytes, left, left);
+    return sink.size;
+}
+
+size_t RowCoder::Code(std::span<const uint8_t> row, uint8_t* packets) const {
+    return Walk(row, PacketWriter{packets});
+}
+
+size_t RowCoder::CodedSize(std::span<const uint8_t> row) const {
+    return Walk(row, PacketCounter{});
+}
+
+size_t RowCoder::CodeZeros(size_t count, uint8_t* packets) const {
+    static constexpr uint8_t ZEROS[MAX_LITERAL] = {};
+    PacketWriter writer{packets};
+    for (; count >= MAX_REPEAT; count -= MAX_REPEAT) writer.Repeat(0, MAX_REPEAT);
+    if (count >= m_Threshold)
+        writer.Repeat(0, count);
+    else if (count > 0)
+        writer.Literal(ZEROS, count, count);
+    return writer.size;
+}
+
+}  // namespace kova::microweave
