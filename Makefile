@@ -1,12 +1,13 @@
 # The front door. Each preset of CMakePresets.json builds into build/<preset>.
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.c' '*.cpp')
 
 build = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS)
 check = $(call build,$(1)) && ctest --preset $(1) --parallel $(JOBS)
 
-.PHONY: all test test-portable bench format check-format clean
+.PHONY: all test test-portable bench fuzz format check-format clean
 
 all:
 	@scripts/install-packages build
@@ -24,6 +25,12 @@ test-portable:
 
 bench: all
 	@for program in build/release/bin/*_bench; do $$program || exit; done
+
+# For example: make fuzz FUZZ_SECONDS=60 FUZZ_TARGETS="ini container"
+fuzz:
+	@scripts/install-packages build fuzz
+	$(call build,fuzz)
+	scripts/run-fuzzers $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 format:
 	@scripts/install-packages format

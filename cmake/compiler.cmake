@@ -40,6 +40,10 @@ if(KOVA_SANITIZERS)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
 
+if(KOVA_LIBFUZZER)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(WIN32)
     # A 32-bit host only promises a stack aligned to four bytes; SSE2 spills need sixteen.
     add_compile_options(-mstackrealign)

@@ -64,8 +64,8 @@ function(kova_add_test name)
     target_compile_options(${name} PRIVATE -O1)
     kova_target_loads(${name} ${ARG_LOADS})
 
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    string(REGEX REPLACE "/.*" "" label ${folder})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^(tests/)?([^/]+).*" "\\2" label ${folder})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
         PROPERTIES LABELS ${label} TIMEOUT 600)
 endfunction()

@@ -1,0 +1,83 @@
+#include "base/util/ini_profile.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_directory.h"
+
+namespace kova {
+namespace {
+
+TEST(IniFile, FollowsTheRulesForLines) {
+    const struct {
+        std::string text;
+        const char* section;
+        const char* key;
+        const char* value;
+    } CASES[] = {
+        {" \tk = v  // comment\r\n", "", "k", "v"},
+        {"a=b=c", "", "a=b", "c"},
+        {"k=", "", "k", ""},
+        {"K=v", "", "k", "none"},
+        {"=x=y", "", "=x", "none"},
+        {"x [s] z\rk=v", "s", "k", "v"},
+        {"x [s] z\rk=v", "", "k", "none"},
+        {"]x[s]\nk=v", "", "k", "v"},
+        {"[s]\na=1\n[t]\nk=2\n[s]\nk=3\nk=4", "s", "k", "3"},
+        {"[s]\n[]\nk=v", "", "k", "v"},
+        {std::string(1023, 'x') + "\nk=v", "", "k", "v"},
+        {std::string(1024, 'x') + "\nk=v", "", "k", "none"},
+        {"k=0123456789", "", "k", "01234567"},
+    };
+    const test::TempDirectory directory;
+    for (const auto& c : CASES) {
+        EXPECT_EQ(ReadIniString(directory.Write("a.ini", c.text).c_str(), c.section, c.key, 8, "none"), c.value)
+            << c.text;
+    }
+}
+
+TEST(IniFile, KeepsLinesWithoutAKeyApart) {
+    const test::TempDirectory directory;
+    IniProfile profile;
+    EXPECT_EQ(profile.Load(directory.Path().c_str()), KOVA_ERR_FILE_OPEN);
+    ASSERT_EQ(profile.Load(directory.Write("a.ini", "x\n// comment\nplain\n=y\n").c_str()), KOVA_OK);
+    ASSERT_EQ(profile.NoKeyEntries().size(), 2u);
+    EXPECT_EQ(profile.NoKeyEntries()[1].key + profile.NoKeyEntries()[1].value, "NOKEY1=y");
+    EXPECT_FALSE(profile.Find("", "NOKEY0"));
+}
+
+TEST(IniFile, GivesNumbersOrTheFallback) {
+    const test::TempDirectory directory;
+    const std::string path = directory.Write("a.ini", "a=-12x\nb=\nc=99999999999\nd=x\n");
+    for (const auto& [key, value] : {std::pair("a", -12), {"b", 7}, {"c", INT32_MAX}, {"d", 0}, {"e", 7}}) {
+        EXPECT_EQ(ReadIniInt(path.c_str(), "", key, 7), value) << key;
+    }
+    EXPECT_EQ(ReadIniInt(nullptr, "", "a", 7), 7);
+}
+
+TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
+    const test::TempDirectory directory;
+    std::filesystem::create_directories(directory.Path("b/c"));
+    const std::pair<std::string, std::string> CASES[] = {
+        {"C:\\pmi.tdf", "C:\\pmi.tdf"},
+        {"\"/with blank/x\"", "/with blank/x"},
+        {".\\lib\\x", directory.Path("b/c/lib\\x")},
+        {"./x", directory.Path("b/c/x")},
+        {"..\\../x.tdf", directory.Path("x.tdf")},
+        {".hidden", "hidden"},
+        {std::string(259, 'x'), std::string(259, 'x')},
+        {std::string(260, 'x'), ""},
+        {"./" + std::string(257, 'x'), ""},
+    };
+    for (const auto& [value, resolved] : CASES) {
+        EXPECT_EQ(ReadIniPath(directory.Write("b/c/a.ini", "PM=" + value).c_str(), "", "PM"), resolved) << value;
+    }
+
+    const auto working_directory = std::filesystem::current_path();
+    std::filesystem::current_path(directory.Path());
+    directory.Write("a.ini", "PM=.\\x");
+    EXPECT_EQ(ReadIniPath("a.ini", "", "PM"), "./x");
+    std::filesystem::current_path(working_directory);
+}
+
+}  // namespace
+}  // namespace kova
