@@ -16,6 +16,19 @@ inline constexpr int32_t FULL_COVERAGE = 4080;
 inline constexpr int32_t HALFTONE_LEVEL_COUNT = 256;
 inline constexpr int32_t LAST_HALFTONE_LEVEL = HALFTONE_LEVEL_COUNT - 1;
 
+// A position is a level in 8.8 fixed point.
+inline constexpr int32_t POSITIONS_PER_LEVEL = 256;
+inline constexpr uint32_t LAST_LEVEL_POSITION = LAST_HALFTONE_LEVEL * POSITIONS_PER_LEVEL;
+
+struct LevelAndFraction {
+    uint32_t level;
+    uint32_t fraction;
+};
+
+constexpr LevelAndFraction SplitPosition(uint32_t position) {
+    return {position / POSITIONS_PER_LEVEL, position % POSITIONS_PER_LEVEL};
+}
+
 // One plane prints at most three sizes. An ink with more is split between a light and a dark plane.
 inline constexpr int32_t PLANE_DOT_SIZES = 3;
 
@@ -42,11 +55,13 @@ bool SameDotSizeTables(std::span<const DotSizeTable> first, std::span<const DotS
 // Whether the sizes and all amounts are the same.
 bool SameLevelRecords(const DotSizeTable& first, const DotSizeTable& second);
 
+// Whether any level prints the size.
+bool UsesDotSize(const DotSizeTable& table, int32_t size);
+
 // The coverage of all sizes together.
 int32_t TotalAmount(const DotAmounts& amounts);
 
-// The amounts at a level in 8.8 fixed point; those of the last level from there on. This spreads a table over 16-bit
-// samples.
+// The amounts at a position; those of the last level from there on. This spreads a table over 16-bit samples.
 DotAmounts AmountsAtPosition(const DotSizeTable& table, uint16_t position);
 
 // The table as seen through a gray table, which has `row_stride` such positions for each of 256 gray levels.

@@ -15,6 +15,7 @@
 #include "halftone/pipeline/stage/data_shift.h"
 #include "halftone/pipeline/stage/halftone_curves.h"
 #include "halftone/pipeline/stage/level_table_cache.h"
+#include "halftone/pipeline/stage/plane_methods.h"
 #include "halftone/pipeline/stage/screen_kernels.h"
 #include "halftone/pipeline/stage/screen_switch.h"
 #include "halftone/pipeline/stage/screen_tables.h"
@@ -32,8 +33,6 @@ struct HalftoneTables {
     std::array<PassCurves, MAX_PLANE_GROUPS> curves{};  // all but [0][0] may be null
     std::span<const uint32_t> gray_table;               // with the gray model: 256 rows of a value for each LUT channel
 };
-
-enum class PlaneMethod { None = 0, Screen = 1, ErrorDiffusion = 2, DotLevels = 4 };
 
 enum class SwitchingChange { Create, Update };
 
@@ -77,8 +76,9 @@ private:
     // One for each colour code.
     struct Plane {
         PlaneMethod method = PlaneMethod::None;
+        int32_t colour_code = -1;
         int32_t ink_index = -1;
-        int32_t buffer_plane = -1;
+        int32_t lut_index = -1;
         LevelTableCache levels;
         ErrorDiffusionMethod* diffusion = nullptr;
     };
@@ -92,6 +92,7 @@ private:
     };
 
     std::span<Plane> Planes() { return std::span(m_Planes).first(m_InkSet->GetColourCodeCount()); }
+    bool CanHalftone(const Plane& plane) const;
     bool HalftonePlane(Plane& plane, const Line& line, uint8_t* const* first_pass_row, int32_t rows_per_pass);
 
     NqmHalftone m_Halftone;

@@ -11,8 +11,6 @@
 
 namespace kova::halftone {
 
-inline constexpr int CURVE_FRACTION_BITS = 8;
-
 using ToneCurve = std::array<uint32_t, HALFTONE_LEVEL_COUNT>;
 using LevelPositions = std::array<uint32_t, HALFTONE_LEVEL_COUNT>;
 
@@ -41,8 +39,11 @@ uint32_t CurveEval(const ToneCurve& curve, int32_t position);
 // the last level only when it starts there.
 uint32_t CurvePositionOf(uint32_t volume, const ToneCurve& curve, uint32_t hint);
 
-// For each level, the position on the reference curve that delivers the wanted volume; at most the last level.
-// A level that nothing has changed gives level << 8, unless the curve is flat there.
+// For each level, the position on the reference curve that delivers the wanted volume. A level that nothing has
+// changed gives its own position, unless the curve is flat there.
+LevelPositions PositionsOnReference(const InkToneCurves& curves);
+
+// The same, limited to the last level.
 LevelPositions ApplyToneCurveToTable(const InkToneCurves& curves);
 
 // The table whose levels deliver the wanted volumes.
