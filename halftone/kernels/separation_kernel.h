@@ -8,11 +8,11 @@
 #include <optional>
 #include <span>
 
+#include "halftone/pipeline/colour/ink_plane_buffer.h"
 #include "halftone/pipeline/colour/input_lines.h"
 
 namespace kova::halftone {
 
-class InkPlaneBuffer;
 struct DirectInkTable;
 struct ExtraInk;
 struct GridLut;
@@ -26,6 +26,9 @@ struct LinePair {
     int first;                                     // the input pixels [first, end)
     int end;
 };
+
+// The output pixels of the lines' range, which every kernel records in the buffer before it writes them.
+InkPlaneRange RecordOutputRange(const LinePair& lines, InkPlaneBuffer& ink_buffer);
 
 struct SeparationArgs {
     LinePair lines;

@@ -69,6 +69,7 @@ public:
     bool SetInkPlaneRange(int first, int end);
 
     bool AreRowsIdentical() const { return m_RowsIdentical; }
+    int GetDistinctRowCount() const { return m_RowsIdentical ? 1 : ROWS; }
     void SetRowsIdentical(bool identical) { m_RowsIdentical = identical; }
 
     // Enables exactly the rows whose input is supplied: `input_rows` holds a pointer or null for every plane of one or

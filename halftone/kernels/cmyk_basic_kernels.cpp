@@ -1,0 +1,9 @@
+#include "halftone/kernels/kernel_tables.h"
+
+namespace kova::halftone {
+
+constexpr KernelOptions CMYK_BASIC{.channels = 4};
+
+constinit const KernelSet CMYK_BASIC_KERNELS = MakeKernelSet<CMYK_BASIC, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16>();
+
+}  // namespace kova::halftone

@@ -1,0 +1,9 @@
+#include "halftone/kernels/kernel_tables.h"
+
+namespace kova::halftone {
+
+constexpr KernelOptions RGB_THRESHOLD{.channels = 3, .threshold = ThresholdPolicy::Decaying};
+
+constinit const KernelSet RGB_THRESHOLD_KERNELS = MakeKernelSet<RGB_THRESHOLD, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
+
+}  // namespace kova::halftone
