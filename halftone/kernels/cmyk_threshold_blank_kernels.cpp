@@ -4,6 +4,7 @@ namespace kova::halftone {
 
 constexpr KernelOptions CMYK_THRESHOLD_BLANK{.channels = 4, .threshold = ThresholdPolicy::Fixed, .clears_blank = true};
 
-constinit const KernelSet CMYK_THRESHOLD_BLANK_KERNELS = MakeKernelSet<CMYK_THRESHOLD_BLANK, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
+constinit const KernelSet CMYK_THRESHOLD_BLANK_KERNELS =
+    MakeKernelSet<CMYK_THRESHOLD_BLANK, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
 
 }  // namespace kova::halftone

@@ -54,6 +54,11 @@ constexpr bool IsGridLutKind(LutKind kind) {
     return kind == LutKind::Rgb || kind == LutKind::Cmyk;
 }
 
+// The input channels behind a table of this kind. Gray input is RGB.
+constexpr int GridDimension(LutKind kind) {
+    return kind == LutKind::Cmyk ? 4 : 3;
+}
+
 // Nodes per axis of a colour table of this kind; 0 without a table.
 constexpr int GetConversionGridSize(LutKind kind) {
     switch (kind) {

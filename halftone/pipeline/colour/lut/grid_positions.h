@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "halftone/pipeline/colour/conversion_model.h"
 
@@ -21,6 +22,9 @@ inline constexpr int WIDE_FRACTION_BITS = 16;
 // The input levels of the nodes of a dense grid: RGB with 32 or 64 nodes, CMYK with 32, gray with 256. Empty for any
 // other combination.
 std::span<const uint8_t> GetGridNodePositions(int nodes, LutKind kind);
+
+// The same, as levels on a scale on which an input level counts `level_unit`.
+std::vector<uint32_t> GetGridNodeLevels(int nodes, LutKind kind, uint32_t level_unit = 1);
 
 // `levels` never falls. Input level x stands at `level_unit` times x on their scale. The first form rounds a fraction
 // to the nearest and serves interpolation; the second rounds it up and serves the dithered look-up.
