@@ -97,7 +97,7 @@ private:
     void LogRasterCallback(const PathText& path, const char* name, const RasterPlanes& planes) const;
     // Appends to "<prefix>_p<page>[_r<repeat>]_<kind><index>[_c<channel>].dat".
     void DumpLines(const PathText& prefix, char kind, int32_t index, std::optional<int32_t> channel,
-                   const uint8_t* first_line, int32_t stride, int64_t lines, int64_t last_line_size) const;
+                   const uint8_t* first_line, int32_t stride, int64_t lines) const;
 
     LogCore m_Core;
     int32_t m_PageCounter = 0;

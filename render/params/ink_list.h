@@ -16,11 +16,21 @@ inline bool Contains(std::span<const int32_t> list, int32_t value) {
 // Up to KOVA_INK_NUM_MAX ink or channel codes, in order. It converts to a span.
 class InkList {
 public:
-    // False, and nothing is added, when the list is full.
-    bool Append(int32_t code) {
-        if (m_Count == KOVA_INK_NUM_MAX) return false;
-        m_Codes[m_Count++] = code;
+    // False, and nothing is added, when the codes do not fit.
+    bool Append(std::span<const int32_t> codes) {
+        if (codes.size() > static_cast<size_t>(KOVA_INK_NUM_MAX - m_Count)) return false;
+        for (const int32_t code : codes) m_Codes[static_cast<size_t>(m_Count++)] = code;
         return true;
+    }
+
+    bool Append(int32_t code) { return Append({&code, 1}); }
+
+    InkList WithoutUnusedSlots() const {
+        InkList used;
+        for (const int32_t code : *this) {
+            if (code >= 0) used.Append(code);
+        }
+        return used;
     }
 
     int32_t Count() const { return m_Count; }

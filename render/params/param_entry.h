@@ -4,8 +4,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/tdff/param_info.h"
 #include "include/kova/parameters.h"
 
 namespace kova::render {
@@ -17,10 +19,7 @@ enum class Caller { Internal, Public };
 enum class ParamAccess : int32_t { ReadWrite = 0, ReadOnly = 1, WriteOnly = 2 };
 
 // Both ends are included.
-struct ParamRange {
-    int32_t min;
-    int32_t max;
-};
+using tdff::ParamRange;
 
 struct ValueCheck {
     // Any other number checks nothing.
@@ -56,7 +55,10 @@ struct ParamDefinition {
 // The value's block is aligned for any type and stays where it is until a longer value is stored.
 class ParamEntry {
 public:
-    ParamDefinition& Definition() { return m_Definition; }
+    // Starts afresh with ResetStorage() and no default.
+    void Define(ParamDefinition definition);
+    void Replace(ValueCheck check) { m_Definition.value_check = std::move(check); }
+    void Replace(CountCheck check) { m_Definition.count_check = std::move(check); }
     const ParamDefinition& Definition() const { return m_Definition; }
 
     bool MayRead(Caller caller) const;

@@ -20,8 +20,8 @@ inline constexpr ParamID PARAM_ID_END = 2357;
 // ID, like a refused access, gives KOVA_ERR_PARAM_OUTRANGE.
 class ParamIDTable {
 public:
-    // Forgets every definition and value.
-    void SetupParamIDTable();
+    // Forgets every definition and value; KOVA_ERR_MEMORY leaves them as they were.
+    KovaErrorCode SetupParamIDTable();
 
     // Null when there is no entry.
     ParamEntry* Find(ParamID id);

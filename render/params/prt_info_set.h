@@ -31,6 +31,9 @@ struct IniSettings {
     std::vector<Number> numbers;
 };
 
+// Whether the parameter is one of the ink sets whose negative entries are unused slots, which readers never see.
+bool HasUnusedSlots(ParamID id);
+
 // The parameter store: builds the table from the print-mode container, selects print modes, applies the printer's rules
 // and keeps dependent parameters in step. It owns neither the table nor the containers. Running out of memory throws.
 class CPRTInfoSet {
@@ -94,15 +97,16 @@ private:
     KovaErrorCode DefineParameters();
     KovaErrorCode ApplyIniSettings(std::span<const IniSettings::Number> numbers);
     KovaErrorCode SelectPrintMode(int32_t mode);
+    KovaErrorCode ApplyOverrides(int32_t mode);
+    KovaErrorCode ApplyPrintModeValues(int32_t mode);
     KovaErrorCode LoadResourceDirectory(const char* directory);
-    KovaErrorCode StorePrintModeCount();
     KovaErrorCode CheckCalibration(ParamID just_set);
-    KovaErrorCode LoadFileIntoParameter(ParamID target, ParamID path_id);
 
     KovaErrorCode Reset(const void* data, int32_t count);
     KovaErrorCode SetPrintMode(const void* data, int32_t count, Caller caller);
     KovaErrorCode SetResourceDirectory(const void* data, int32_t count, Caller caller);
     KovaErrorCode SetInkAmountMode(const void* data, int32_t count, Caller caller);
+    KovaErrorCode SetInkAmounts(ParamID id, const void* data, int32_t count, Caller caller);
     KovaErrorCode SetPrinterId(const void* data, int32_t count, Caller caller);
 
     ParamIDTable& m_Table;

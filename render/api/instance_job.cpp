@@ -1,0 +1,207 @@
+// Jobs, pages, repeats and bands.
+#include <algorithm>
+#include <array>
+
+#include "render/api/instance.h"
+#include "render/api/page_setup.h"
+
+namespace kova::render {
+namespace {
+
+// Band records with channel pointers of their own, all null to begin with.
+class BandRecords {
+public:
+    BandRecords() = default;
+    BandRecords(const BandRecords&) = delete;
+
+    std::span<const uint8_t*> Add(int32_t bytes_for_next_line, int32_t area_info_index) {
+        m_Records[m_Count] = {m_Channels[m_Count].data(), bytes_for_next_line, area_info_index};
+        return m_Channels[m_Count++];
+    }
+
+    std::span<const bandbmp_info2> View() const { return std::span(m_Records).first(m_Count); }
+
+private:
+    std::array<bandbmp_info2, KOVA_IMAGE_NUM_MAX> m_Records{};
+    std::array<std::array<const uint8_t*, KOVA_INK_NUM_MAX>, KOVA_IMAGE_NUM_MAX> m_Channels{};
+    size_t m_Count = 0;
+};
+
+}  // namespace
+
+KovaErrorCode Instance::StartJob() {
+    m_Logger.LogStartJob();
+    return Logged(Run(CallEvent::StartJob, [&] {
+        const KovaErrorCode code = Job().StartJob();
+        return code ? code : m_Params.SetInt(PARAM_IN_REPEAT_MODE, 0);
+    }));
+}
+
+KovaErrorCode Instance::EndJob() {
+    m_Logger.LogCall("KOVA_EndJob");
+    return Logged(Run(CallEvent::EndJob, [&] { return Job().EndJob(); }));
+}
+
+KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
+                                  int32_t conv_info_num, const CONV_INFO* conv_info) {
+    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info);
+    return Logged(Run(CallEvent::StartPage, [&] {
+        JobCtrl& job = Job();
+        m_Check.Supported(base_info, "base_info = NULL\n");
+        m_Check.Supported(image_info, "image_info = NULL\n");
+        m_Check.Supported(conv_info, "conv_info = NULL\n");
+
+        // Once so that the rules can supply a paper size, and again since the stored page may have a larger one.
+        SetUpPage(m_Params, *base_info, m_Check);
+        const KovaErrorCode stored =
+            m_Description.SetPage(base_info, image_info_num, image_info, conv_info_num, conv_info);
+        m_Check.Require(stored == KOVA_OK, stored, "%s", m_Description.Message());
+        SetUpPage(m_Params, m_Description.BaseInfo(), m_Check);
+        if (auto log = m_Logger.OpenTableLog()) m_Table.Dump(*log, false);
+
+        const KovaErrorCode code = job.StartPage();
+        const bool silent = code == KOVA_OK || (code & KOVA_CATEGORY_MASK) == KOVA_ERR_SEQUENCE;
+        m_Check.Require(silent, code, "(JOBCtrl StartPage error)\n");
+        return code;
+    }));
+}
+
+KovaErrorCode Instance::EndPage(int32_t terminate) {
+    m_Logger.LogEndPage(terminate);
+    return Logged(Run(CallEvent::EndPage, [&] { return Job().EndPage(terminate); }));
+}
+
+KovaErrorCode Instance::StartRepeatMode() {
+    m_Logger.LogStartRepeatMode();
+    return Logged(Run(CallEvent::StartRepeatMode, [&] {
+        JobCtrl& job = Job();
+        const auto supported = m_Params.Int(PARAM_REPEAT_MODE_SUPPORTED);
+        Checker::Require(supported.has_value(), KOVA_ERR_SEQUENCE);
+        m_Check.Require(*supported != 0, KOVA_ERR_SEQUENCE, "Repeatitive Print Mode is not supported in this model.\n");
+        const KovaErrorCode code = job.StartRepeatMode();
+        return code ? code : m_Params.SetInt(PARAM_IN_REPEAT_MODE, 1);
+    }));
+}
+
+KovaErrorCode Instance::DoRepeat() {
+    m_Logger.LogDoRepeat();
+    return Logged(Run(CallEvent::DoRepeat, [&] {
+        JobCtrl& job = Job();
+        const KovaErrorCode derived = m_Params.DeriveInternalParameters();
+        m_Check.Require(derived == KOVA_OK, derived, "Internal parameter setting error\n");
+        return job.DoRepeat();
+    }));
+}
+
+KovaErrorCode Instance::EndRepeatMode() {
+    m_Logger.LogEndRepeatMode();
+    return Logged(Run(CallEvent::EndRepeatMode, [&] {
+        const KovaErrorCode code = Job().EndRepeatMode();
+        return code ? code : m_Params.SetInt(PARAM_IN_REPEAT_MODE, 0);
+    }));
+}
+
+KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
+    m_Logger.LogBandOut(band);
+    return Logged(Run(CallEvent::Band, [&] {
+        const auto images = m_Description.Images();
+        m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
+        m_Check.InRange(band.record_num == std::ssize(images), "image_info_num(%d) != bandbmp_info_num(%d)\n",
+                        static_cast<int32_t>(images.size()), band.record_num);
+
+        BandRecords converted;
+        for (size_t i = 0; i < images.size(); ++i) {
+            const bandbmp_info& record = band.records[i];
+            m_Check.Supported(record.p_bits, "p_bandbmp_info->p_bits = KV_NULL\n");
+            // The stored step passes over the skipped pixels as well.
+            const int64_t pixel_size = images[i].bytes_for_next_pixel / (m_Description.SkipPixels() + 1);
+            const int32_t channel_count = images[i].data_ch_num;
+            const auto channels = converted.Add(record.bytes_for_next_line, record.area_info_index);
+            for (int32_t k = 0; k < channel_count; ++k)
+                channels[static_cast<size_t>(k)] = record.p_bits + k * pixel_size / channel_count;
+        }
+        return CheckAndPrintBand({band.area_num, band.areas, band.record_num, converted.View().data()},
+                                 BandRecordLimit());
+    }));
+}
+
+KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
+    m_Logger.LogBandOut2(band, m_Description.Images());
+    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit()); }));
+}
+
+KovaErrorCode Instance::HtBandOutIA(const HostBand<bandbmp_info2>& band) {
+    m_Logger.LogCall("KOVA_HtBandOutIA");
+    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1); }));
+}
+
+int32_t Instance::BandRecordLimit() const {
+    const auto limit = m_Params.Int(PARAM_BAND_RECORD_MAX);
+    Checker::Require(limit.has_value(), KOVA_ERR_PARAM_OUTRANGE);
+    m_Check.InRange(*limit > 0, "bandbmp_info num(%d) >= 1\n", *limit);
+    return std::min(*limit, KOVA_IMAGE_NUM_MAX);
+}
+
+void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit) const {
+    m_Check.Supported(band.areas, "AreaInfo = KV_NULL\n");
+    m_Check.Supported(band.records, "BandBmpInfo = KV_NULL\n");
+    const auto printer_area_limit = m_Params.Int(PARAM_AREA_MAX);
+    Checker::Require(printer_area_limit.has_value(), KOVA_ERR_PARAM);
+
+    const int32_t area_limit = std::min(*printer_area_limit, KOVA_IMAGE_NUM_MAX);
+    const auto ccc_images = static_cast<int32_t>(m_Description.CccImages().size());
+    m_Check.InRange(area_limit >= 1, "area_info num(%d) >= 1\n", area_limit);
+    m_Check.InRange(band.area_num <= area_limit, "area_info num(%d) <= %d\n", band.area_num, area_limit);
+    m_Check.InRange(band.area_num >= 1, "area_info num(%d) >= 1\n", band.area_num);
+    m_Check.InRange(band.record_num <= std::min(record_limit + ccc_images, KOVA_IMAGE_NUM_MAX),
+                    "bandbmp_info num(%d) <= %d\n", band.record_num, record_limit);
+    m_Check.InRange(band.record_num >= 1, "bandbmp_info num(%d) >= 1\n", band.record_num);
+    for (int32_t i = 0; i < band.record_num; ++i) {
+        const int32_t stride = band.records[i].bytes_for_next_line;
+        m_Check.InRange(stride >= 1, "bandbmp_info[%d].bytes_for_next_line(%d) >= 1]\n", i, stride);
+    }
+}
+
+KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit) {
+    JobCtrl& job = Job();
+    CheckBandCounts(band, record_limit);
+
+    const auto images = m_Description.Images();
+    BandRecords copies;
+    for (int32_t i = 0; i < band.record_num; ++i) {
+        const bandbmp_info2& record = band.records[i];
+        const auto channels = copies.Add(record.bytes_for_next_line, record.area_info_index);
+        if (i >= std::ssize(images)) continue;
+        m_Check.Supported(record.pp_bits, "BandBmpInfo[%d].p_bits = KV_NULL\n", i);
+        std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
+    }
+    return job.BandOut({band.areas, static_cast<size_t>(band.area_num)}, copies.View());
+}
+
+KovaErrorCode Instance::GetIDFData1(uint8_t* output, const uint8_t* input, intptr_t input_size) {
+    return Run([&] {
+        Checker::Require(m_Description.HasPage(), KOVA_ERR_INTERNAL);
+        const int32_t pixel_size = m_Description.Images().front().bytes_for_next_pixel;
+        const int32_t ink_count = m_Description.Conversions().front().out_ink_num;
+        const intptr_t pixels = m_Job && pixel_size > 0 ? input_size / pixel_size : 0;
+        Checker::Require(pixels <= 0 || (input && output), KOVA_ERR_INTERNAL);
+
+        for (intptr_t i = 0; i < pixels; ++i, input += pixel_size, output += ink_count) {
+            // The engine writes every ink of the print mode, which may be more than the conversion has.
+            std::array<uint8_t, KOVA_INK_NUM_MAX> inks{};
+            if (const KovaErrorCode code = m_Job->GetIDFData1(inks.data(), input)) return code;
+            std::copy_n(inks.begin(), ink_count, output);
+        }
+        return KOVA_OK;
+    });
+}
+
+KovaErrorCode Instance::GetIDFData2(int32_t* lut_gamma0, int32_t* lut_gamma255, int32_t* ink_gamma0,
+                                    int32_t* ink_gamma255) {
+    return Run([&] {
+        const auto ink_count = static_cast<int32_t>(m_Params.Ints(IDS32_H_OUT_INKSET_ALL).size());
+        return m_Job ? m_Job->GetIDFData2(lut_gamma0, lut_gamma255, ink_gamma0, ink_gamma255, ink_count) : KOVA_OK;
+    });
+}
+
+}  // namespace kova::render
