@@ -53,6 +53,12 @@ inline void NqmSetLastError(int32_t code) {
     NQM_BUILD.LastError().Set(code);
 }
 
+// Records the code and returns false, for a step that answers with a bool.
+inline bool NqmFail(int32_t code) {
+    NqmSetLastError(code);
+    return false;
+}
+
 inline void NqmCprSetLastError(int32_t code) {
     CPR_BUILD.LastError().Set(code);
 }

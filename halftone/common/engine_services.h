@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace kova::halftone {
 
@@ -35,8 +34,5 @@ EngineServiceTable StandardEngineServices();
 
 // Whether the services from `copy` on are all there.
 bool HasMemoryAndStringServices(const EngineServiceTable& services);
-
-// The number that `text` begins with, after any white space and sign; 0 without one. Saturates at the ends of int32_t.
-int32_t DecimalToInteger(std::string_view text);
 
 }  // namespace kova::halftone

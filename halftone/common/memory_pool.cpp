@@ -46,4 +46,16 @@ size_t MemoryPool::PoolBlockSize(const void* data) const {
     return block ? block->size : 0;
 }
 
+void PoolDestroy::operator()(MemoryPool* pool) const {
+    const auto free_service = pool->m_Free;
+    std::destroy_at(pool);
+    free_service(pool);
+}
+
+HostedPool PoolCreate(const EngineServiceTable& services, EngineBuild build) {
+    if (!services.alloc || !services.free || (build.is_cpr && !services.fill)) return nullptr;
+    void* record = services.alloc(sizeof(MemoryPool), 1);
+    return HostedPool(record ? ::new (record) MemoryPool(services, build) : nullptr);
+}
+
 }  // namespace kova::halftone

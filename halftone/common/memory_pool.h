@@ -3,7 +3,7 @@
 //
 // How a failed allocation travels: New, NewArray and Copy throw std::bad_alloc, as a temporary std::vector does, and
 // nothing below the engine's functions catches it or tests for it. Each NQM_ function runs its steps through
-// Succeeds(), so running out of memory gives the code of the step in which it happened. Null, false and std::nullopt
+// Attempt(), so running out of memory gives the code of the step in which it happened. Null, false and std::nullopt
 // are for input that is refused.
 #pragma once
 
@@ -66,6 +66,7 @@ public:
     size_t PoolBlockSize(const void* data) const;
 
 private:
+    friend struct PoolDestroy;
     struct Block;
 
     // The same in a 64-bit process as in a 32-bit one, so that both refuse the same jobs.
@@ -85,16 +86,31 @@ private:
     Block* m_Newest = nullptr;
 };
 
-// Runs a step whose result converts to true on success. A step that runs out of memory has failed.
+// A pool whose own record is the host's memory too, as that of an instance is.
+struct PoolDestroy {
+    void operator()(MemoryPool* pool) const;
+};
+using HostedPool = std::unique_ptr<MemoryPool, PoolDestroy>;
+
+// Null when the host has no memory, or lacks a service that a pool of the build needs.
+HostedPool PoolCreate(const EngineServiceTable& services, EngineBuild build);
+
+// Runs a step that gives an empty result (null, false, std::nullopt) on failure. One that runs out of memory has
+// failed.
+template <typename Step>
+auto Attempt(Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return {};
+    } catch (const std::length_error&) {
+        return {};
+    }
+}
+
 template <typename Step>
 bool Succeeds(Step&& step) {
-    try {
-        return static_cast<bool>(step());
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return Attempt([&] { return static_cast<bool>(step()); });
 }
 
 }  // namespace kova::halftone
