@@ -28,7 +28,7 @@ void FillTones(const CprToneRecord& record, bool is_gray, DotTables& dot_tables,
         tones[ink].dot_table = IndexOrAppend(dot_tables, record.curves.tables[ink]);
         const LevelPositions positions = ApplyToneCurveToTable(record.curves.curves[ink]);
         for (uint32_t level = 0; level < positions.size(); ++level) {
-            const uint32_t position = identity ? level << : positions[level];
+            const uint32_t position = identity ? level << CURVE_FRACTION_BITS : positions[level];
             tones[ink].curve[level] = static_cast<uint16_t>((position + (1 << DROPPED_BITS) / 2) >> DROPPED_BITS);
         }
     }

@@ -53,7 +53,7 @@ void WriteDensityLines(SetupWriter& out, std::span<const DensityExtras::Entry> e
 
 bool IsIdentity(const LevelPositions& curve) {
     for (uint32_t level = 0; level < curve.size(); ++level)
-        if (curve[level] != level <<) return false;
+        if (curve[level] != level << CURVE_FRACTION_BITS) return false;
     return true;
 }
 

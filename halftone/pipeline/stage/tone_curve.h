@@ -11,6 +11,8 @@
 
 namespace kova::halftone {
 
+inline constexpr int CURVE_FRACTION_BITS = 8;
+
 using ToneCurve = std::array<uint32_t, HALFTONE_LEVEL_COUNT>;
 using LevelPositions = std::array<uint32_t, HALFTONE_LEVEL_COUNT>;
 
