@@ -38,20 +38,20 @@ int32_t DotThreshold(const CurvePoints& curve, int32_t level) {
     return (sum > 0 ? sum + length / 2 : sum - length / 2) / length * CURVE_STEP;
 }
 
-PixelClass ClassOf(DiffusionFilter filter, int32_t level, bool dot) {
+PixelClass ClassOf(int32_t level, bool dot) {
     const bool light = level < MIDDLE_LEVEL;
     // Sizes are rounded one by one, so their sum can pass full coverage and the distance turn negative.
     const int32_t distance = light ? level : FULL_LEVEL - level;
     if (distance <= 0) return PixelClass::Extreme;
     if (distance > MINORITY_FAR_DISTANCE) return PixelClass::Plain;
-    if (dot != light) return filter == DiffusionFilter::Even6 ? PixelClass::Plain : PixelClass::Majority;
+    if (dot != light) return PixelClass::Majority;
     if (distance > MINORITY_NEAR_DISTANCE) return PixelClass::MinorityFar;
     return distance > MINORITY_NEAREST_DISTANCE ? PixelClass::MinorityNear : PixelClass::MinorityNearest;
 }
 
 DiffusionLevel MakeLevel(ErrorDiffusionKernel kernel, int32_t amount, bool follows_screen) {
     DiffusionLevel entry{.level = amount < LEAST_DIFFUSED_AMOUNT ? 0 : amount * LEVELS_PER_AMOUNT};
-    entry.pixel_class = {ClassOf(kernel.filter, entry.level, false), ClassOf(kernel.filter, entry.level, true)};
+    entry.pixel_class = {ClassOf(entry.level, false), ClassOf(entry.level, true)};
     const int diffused_code = kernel.level_mode + 1;
     for (int called = 0; called <= DOT_SIZES<2>; ++called) {
         const int screen_code = follows_screen ? called : 0;
@@ -116,29 +116,31 @@ private:
     std::array<uint32_t, 4> m_Below{};  // the next line from x - 3 to x
 };
 
+template <DiffusionFilter Filter>
+void SpreadNearEnd(PixelClass pixel_class, int32_t error, ErrorWindow& window) {
+    using enum PixelClass;
+    if (pixel_class == Majority) return window.Spread<Filter, Majority>(error);
+    if (pixel_class == MinorityFar) return window.Spread<Filter, MinorityFar>(error);
+    if (pixel_class == MinorityNear) return window.Spread<Filter, MinorityNear>(error);
+    window.Spread<Filter, MinorityNearest>(error);
+}
+
 // Returns the pixel's dot code.
 template <DiffusionFilter Filter>
 uint32_t DiffusePixel(const DiffusionLevel& entry, uint32_t screen_code, ErrorWindow& window) {
-    using enum PixelClass;
     const int32_t sum = window.SumWith(entry.level);
-    // A mask in place of a branch, which could not be predicted.
     const bool dot = sum >= entry.least_sum[screen_code];
+    // A mask in place of a branch, which could not be predicted.
     const uint32_t dot_mask = 0u - dot;
     const auto error = static_cast<int32_t>(sum - (dot_mask & FULL_LEVEL));
 
-    const PixelClass pixel_class = entry.pixel_class[dot];
-    if (pixel_class == Plain) [[likely]] {
-        window.Spread<Filter, Plain>(error);
-    } else if (pixel_class == Extreme) {
-        window.Spread<Filter, Extreme>(error);
-    } else if (pixel_class == Majority) {
-        window.Spread<Filter, Majority>(error);
-    } else if (pixel_class == MinorityFar) {
-        window.Spread<Filter, MinorityFar>(error);
-    } else if (pixel_class == MinorityNear) {
-        window.Spread<Filter, MinorityNear>(error);
+    // These two classes do not depend on the dot, so the processor need not wait for it to choose its way.
+    if (entry.pixel_class[0] == PixelClass::Plain) [[likely]] {
+        window.Spread<Filter, PixelClass::Plain>(error);
+    } else if (entry.pixel_class[0] == PixelClass::Extreme) {
+        window.Spread<Filter, PixelClass::Extreme>(error);
     } else {
-        window.Spread<Filter, MinorityNearest>(error);
+        SpreadNearEnd<Filter>(entry.pixel_class[dot], error, window);
     }
     return entry.code[screen_code] & dot_mask;
 }
@@ -151,11 +153,12 @@ template <DiffusionFilter Filter, int Bits>
     uint8_t* dots = row.dots + row.first / PER_BYTE;
     ErrorWindow window(errors + row.first);
 
-    // The screen's codes leave `codes` at the top while the diffused ones enter it at the bottom.
     const auto diffuse_byte = [&](int skipped, int count) {
-        uint32_t codes = uint32_t{*dots} << (24 + skipped * Bits);
-        for (int i = 0; i < count; ++i)
-            codes = codes << Bits | DiffusePixel<Filter>(levels[*ink++], codes >> (32 - Bits), window);
+        uint32_t screen_codes = uint32_t{*dots} << (24 + skipped * Bits);
+        uint32_t codes = 0;
+#pragma GCC unroll 4
+        for (int i = 0; i < count; ++i, screen_codes <<= Bits)
+            codes = codes << Bits | DiffusePixel<Filter>(levels[*ink++], screen_codes >> (32 - Bits), window);
         *dots++ = static_cast<uint8_t>(codes << ((PER_BYTE - skipped - count) * Bits));
     };
 
