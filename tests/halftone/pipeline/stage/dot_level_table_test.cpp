@@ -19,8 +19,9 @@ const GammaTables& StraightGamma() {
 const DotLevelTableSet* CreateSet(StageResources& resources, const ReferenceScreen& cell, const AmountFunction& amount,
                                   DotLevelLayout layout, const GammaTables* gamma = &StraightGamma(), int rows = 1) {
     const ScreenSet set = resources.Screens(std::vector(rows, cell));
-    const ScreenBuild how{.descriptor_layout = cell.height == 2 ? DescriptorLayout::Cells4x2 : DescriptorLayout::Cells4x4,
-                          .type = ScreenBuildType::Descriptors};
+    const ScreenBuild how{
+        .descriptor_layout = cell.height == 2 ? DescriptorLayout::Cells4x2 : DescriptorLayout::Cells4x4,
+        .type = ScreenBuildType::Descriptors};
     const DotDescription dots = resources.Dots({1, 2, 3, 4, 5}, amount);
     const auto tables = LoadDotSizeTableSet(dots, resources.ink_set, NQM_BUILD, resources.pool).value();
     const ScreenTables* screens = CreateScreenTables(&set, how, resources.ink_set, resources.pool);
@@ -47,7 +48,8 @@ int OneSizeAfterAnother(int size, int level) {
 TEST(DotLevelTable, StartsAPatternWhereACellGainsADot) {
     StageResources resources(INK_SET_CMYK);
     const ReferenceScreen cell{4, 2, {799, 99, 199, 299, 399, 499, 599, 699}};
-    const auto* set = CreateSet(resources, cell, [](int, int level) { return 10 * level; }, DotLevelLayout::ByCellSize);
+    const auto* set = CreateSet(
+        resources, cell, [](int, int level) { return 10 * level; }, DotLevelLayout::ByCellSize);
     EXPECT_EQ(set->built_count, 1);
     EXPECT_EQ(set->tables[3], set->tables[0]);
     EXPECT_FALSE(set->tables[4]);
@@ -56,7 +58,8 @@ TEST(DotLevelTable, StartsAPatternWhereACellGainsADot) {
     std::vector<int> bounds = {9, 19, 29, 39, 49, 59, 69, 79, 255};
     bounds.resize(32);
     EXPECT_EQ(Bounds(table), bounds);
-    for (int dots = 0; dots <= 8; ++dots) EXPECT_EQ(table.patterns[table.pattern_indexes[dots]], 0x5555u >> (16 - 2 * dots));
+    for (int dots = 0; dots <= 8; ++dots)
+        EXPECT_EQ(table.patterns[table.pattern_indexes[dots]], 0x5555u >> (16 - 2 * dots));
     EXPECT_EQ(LoadLittle<uint64_t>(table.rank_patterns.data()), 065432107u);
 
     // Large dots are the outermost loop of the list: 45 patterns have none.
@@ -69,8 +72,10 @@ TEST(DotLevelTable, StartsAPatternWhereACellGainsADot) {
 
 TEST(DotLevelTable, MergesTheDarkestRangesWhenEntriesRunShort) {
     StageResources resources(INK_SET_BLACK, 2);
-    const DotLevelTable& whole = *CreateSet(resources, LargeCell(), OneSizeAfterAnother, DotLevelLayout::ByCellSize)->tables[0];
-    const DotLevelTable& merged = *CreateSet(resources, LargeCell(), OneSizeAfterAnother, DotLevelLayout::Entries32)->tables[0];
+    const DotLevelTable& whole =
+        *CreateSet(resources, LargeCell(), OneSizeAfterAnother, DotLevelLayout::ByCellSize)->tables[0];
+    const DotLevelTable& merged =
+        *CreateSet(resources, LargeCell(), OneSizeAfterAnother, DotLevelLayout::Entries32)->tables[0];
     ASSERT_EQ(whole.entries_per_cell, 64);
     EXPECT_EQ(whole.patterns[whole.pattern_indexes[34]], 0xAAAAAAAFu);
 
@@ -100,7 +105,8 @@ TEST(DotLevelTable, RefusesWhatItCannotHold) {
 
 TEST(DotLevelTable, GivesTheLightAndDarkPlanesOfAnInkTheirOwnTables) {
     StageResources resources(INK_SET_SPLIT_CMYK, BIT_CODE_SPLIT_2);
-    const auto* set = CreateSet(resources, LargeCell(), [](int, int level) { return level; }, DotLevelLayout::ByCellSize);
+    const auto* set = CreateSet(
+        resources, LargeCell(), [](int, int level) { return level; }, DotLevelLayout::ByCellSize);
     EXPECT_EQ(set->built_count, 3);
     EXPECT_EQ(set->tables[4], set->tables[5]);
     EXPECT_NE(set->tables[4], set->tables[0]);

@@ -11,8 +11,10 @@ using namespace test;
 
 TEST(DotSizeTable, RefusesADescriptionThatDoesNotFitWithItsCode) {
     StageResources resources(INK_SET_CMYK, 2);
-    const DotDescription good = resources.Dots({2, 0, 3}, [](int size, int level) { return size == 1 ? 0 : 8 * level; });
-    const DotChannel overfull = resources.Dots({2, 0, 3}, [](int size, int) { return size == 0 ? 4081 : 0; }).channels[1];
+    const DotDescription good =
+        resources.Dots({2, 0, 3}, [](int size, int level) { return size == 1 ? 0 : 8 * level; });
+    const DotChannel overfull =
+        resources.Dots({2, 0, 3}, [](int size, int) { return size == 0 ? 4081 : 0; }).channels[1];
     const auto load = [&](const DotDescription& description, EngineBuild build) {
         return LoadDotSizeTableSet(description, resources.ink_set, build, resources.pool);
     };
@@ -24,9 +26,18 @@ TEST(DotSizeTable, RefusesADescriptionThatDoesNotFitWithItsCode) {
         {6752, [](DotChannel& ink) { ink.width = 128; }},
         {6753, [](DotChannel& ink) { ink.parameter = 4096; }},
         {6754, [](DotChannel& ink) { ink.dot_count = 1; }},
-        {6755, [](DotChannel& ink) { ink.dot_sizes = {3, 0, 2}; }},
-        {6756, [](DotChannel& ink) { ink.dot_sizes = {0, 2, 3}; }},
-        {6758, [](DotChannel& ink) { ink.double_gamma = {150, 100}; }},
+        {6755,
+         [](DotChannel& ink) {
+             ink.dot_sizes = {3, 0, 2};
+         }},
+        {6756,
+         [](DotChannel& ink) {
+             ink.dot_sizes = {0, 2, 3};
+         }},
+        {6758,
+         [](DotChannel& ink) {
+             ink.double_gamma = {150, 100};
+         }},
         {0, [&](DotChannel& ink) { ink = overfull; }},
     };
     for (const auto& [code, spoil] : faults) {

@@ -66,7 +66,8 @@ void ExpectKernelMatchesReference(ErrorDiffusionKernel kernel, const char* filte
 
         DotCodes expected = reference.DiffuseLine(ink, first, count, line);
         for (int x = 0; x < WIDTH; ++x) {
-            const bool touched = count > 0 && x / per_byte >= first / per_byte && x / per_byte <= (first + count - 1) / per_byte;
+            const bool touched =
+                count > 0 && x / per_byte >= first / per_byte && x / per_byte <= (first + count - 1) / per_byte;
             if (!touched) expected[x] = largest_code;
         }
         ASSERT_EQ(plane.DiffuseLine(ink, first, count, line), expected) << "line " << line;
@@ -91,7 +92,8 @@ TEST(DiffusionKernels, CoverFlatAreasAsTheirAmountSays) {
             KernelPlane plane({filter, 1, 0}, table, ShuffledScreen(64, 64, 1), SIZE);
             const std::vector<uint8_t> ink(SIZE, static_cast<uint8_t>(level));
             double dots = 0;
-            for (int line = 0; line < SIZE; ++line) dots += std::ranges::count(plane.DiffuseLine(ink, 0, SIZE, line), 1);
+            for (int line = 0; line < SIZE; ++line)
+                dots += std::ranges::count(plane.DiffuseLine(ink, 0, SIZE, line), 1);
             EXPECT_NEAR(dots / (SIZE * SIZE), level / 255.0, level % 255 == 0 ? 0 : 0.005) << name;
         }
     }

@@ -21,8 +21,8 @@ TEST(HalftoneStage, IsNotCreatedWithoutAKernel) {
         ConversionModel model;
         int sample_bytes;
         int32_t code;
-    } cases[] = {{5, 34, Rgb, 1, 8402}, {3, 34, Gray, 1, 8401}, {6, 34, InkPassThrough2, 1, 8401},
-                 {3, 66, Rgb, 1, 0},    {3, 4, Rgb, 1, 0},      {4, 2, Rgb, 1, 0},
+    } cases[] = {{5, 34, Rgb, 1, 8402}, {3, 34, Gray, 1, 8401},      {6, 34, InkPassThrough2, 1, 8401},
+                 {3, 66, Rgb, 1, 0},    {3, 4, Rgb, 1, 0},           {4, 2, Rgb, 1, 0},
                  {7, 1, Rgb, 1, 0},     {3, 2, InkPassThrough, 4, 0}};
     StageResources resources;
     for (const auto& [ht_type, bit_code, model, sample_bytes, code] : cases) {

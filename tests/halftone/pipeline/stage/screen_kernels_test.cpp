@@ -30,8 +30,8 @@ void ExpectKernelMatchesReference(int bits, bool full_range, int sample_shift) {
     std::mt19937 random(bits);
     StageResources resources;
     const int level_count = sizeof(Sample) == 1 ? 256 : 0x10000 >> sample_shift;
-    const CoverageTable table = RandomCoverages(level_count, (1 << bits) - 1, random);
-    ASSERT_GT(table[0][0], 100) << "the blank groups would not show";
+    CoverageTable table = RandomCoverages(level_count, (1 << bits) - 1, random);
+    table[0][0] = 4080;  // or skipping blank groups would not show
     const std::vector<LevelAmounts> levels = KernelLevels(table);
     const bool skips_blank = !full_range || sizeof(Sample) == 2;
 
@@ -56,8 +56,14 @@ void ExpectKernelMatchesReference(int bits, bool full_range, int sample_shift) {
         for (const KernelForm form : {KernelForm::Plain, KernelForm::Vector}) {
             std::vector<uint8_t> dots = old_dots;
             const ScreenKernel kernel = SelectScreenKernel(sizeof(Sample), bits, full_range, form);
-            kernel({dots.data(), ink.data(), {levels.data(), sample_shift}, resources.KernelMatrix(screen),
-                    {screen.offset_x, screen.offset_y}, first, end - first, line});
+            kernel({dots.data(),
+                    ink.data(),
+                    {levels.data(), sample_shift},
+                    resources.KernelMatrix(screen),
+                    {screen.offset_x, screen.offset_y},
+                    first,
+                    end - first,
+                    line});
             ASSERT_EQ(UnpackCodes(dots, bits), expected) << "round " << round << ", form " << static_cast<int>(form);
         }
     }

@@ -12,7 +12,8 @@ using namespace test;
 // Each threshold is ten times its row plus its column.
 ReferenceScreen NumberedScreen(int width, int height, int shift_y = 0) {
     ReferenceScreen screen{.width = width, .height = height, .shift_y = shift_y};
-    for (int i = 0; i < width * height; ++i) screen.thresholds.push_back(static_cast<uint16_t>(i / width * 10 + i % width));
+    for (int i = 0; i < width * height; ++i)
+        screen.thresholds.push_back(static_cast<uint16_t>(i / width * 10 + i % width));
     return screen;
 }
 
@@ -46,7 +47,8 @@ TEST_F(ScreenTablesTest, InterleaveRowPairsOfEvenTiles) {
     const ScreenSet even = Screens({NumberedScreen(2, 4)});
     const ScreenSet odd = Screens({NumberedScreen(5, 4)});
     const auto cpr_cells = [&](int32_t layout) {
-        return Values(CprCreateScreenTables(even, {.matrix_layout = layout}, ink_set, pool)->GetScreenMatrix(0, 3)->cells);
+        return Values(
+            CprCreateScreenTables(even, {.matrix_layout = layout}, ink_set, pool)->GetScreenMatrix(0, 3)->cells);
     };
     EXPECT_EQ(cpr_cells(0), (std::vector{0, 1, 10, 11, 20, 21, 30, 31}));
     EXPECT_EQ(cpr_cells(1), (std::vector{0, 10, 1, 11, 20, 30, 21, 31}));
@@ -60,7 +62,8 @@ TEST_F(ScreenTablesTest, InterleaveRowPairsOfEvenTiles) {
 TEST_F(ScreenTablesTest, BuildEachElementOnceAndFreeItOnce) {
     ScreenSet set = Screens({NumberedScreen(4, 4), NumberedScreen(8, 4), NumberedScreen(4, 8)});
     set.elements[2][ink_set.GetProcessOrder(0)] = set.elements[1][0];
-    const ScreenTables* tables = Create(set, {.descriptor_layout = DescriptorLayout::Cells4x2, .type = ScreenBuildType::Either});
+    const ScreenTables* tables =
+        Create(set, {.descriptor_layout = DescriptorLayout::Cells4x2, .type = ScreenBuildType::Either});
     const auto matrices = tables->CollectScreenMatrices();
     EXPECT_EQ(tables->built_count, 3);
     EXPECT_EQ(matrices.size(), 3u);

@@ -67,7 +67,7 @@ const ScreenMatrix* StageResources::KernelMatrix(const ReferenceScreen& screen) 
 }
 
 CoverageTable RandomCoverages(int levels, int columns, std::mt19937& random) {
-    constexpr int EDGES[] = {0,    1,    7,    8,    16,   32,   33,   80,   81,   144,  145,  2047,
+    constexpr int EDGES[] = {0,    1,    7,    8,    16,   32,   33,   80,   81,   144,  145, 2047,
                              2048, 3935, 3936, 3999, 4000, 4047, 4048, 4064, 4079, 4080, 4082};
     CoverageTable table(levels, std::vector<int>(columns));
     for (std::vector<int>& level : table) {
