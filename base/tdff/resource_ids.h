@@ -22,6 +22,7 @@ inline constexpr int32_t ID_RULES = 0x40000008;
 inline constexpr int32_t ID_RESERVED_TEXT = 0x40000009;
 inline constexpr int32_t ID_DEFINITION_AREA = 0x4000000a;
 inline constexpr int32_t ID_HALFTONE_RESOURCES = 0x40000015;
+inline constexpr int32_t ID_INK_REDUCTION_TABLES = 0x40000021;
 inline constexpr int32_t ID_MICROWEAVE_RESOURCES = 0x40000016;
 inline constexpr int32_t ID_LAYER_BLOCKS = 0x40000019;
 

@@ -86,9 +86,9 @@ template <uint32_t Width>
 constexpr auto ROW_TABLE = Tag(BYTE, BYTE, BYTE, BYTE, Counted(Width, CountRowLevels), Counted(Width, CountRowValues));
 
 template <uint32_t PointsWidth>
-constexpr auto GRAY_TABLE =
-    Tag(BYTE, BYTE, BYTE, Counted(PointsWidth, CountInputs), Words(1), BYTE, BYTE, Bytes(2), Counted(1, CountOutputs),
-        Counted(1, CountGridCoordinates), Counted(2, CountNodeValues));
+constexpr auto GRAY_TABLE = Tag(BYTE, BYTE, BYTE, Counted(PointsWidth, CountInputs), Words(1), BYTE, BYTE, Bytes(2),
+                                Counted(1, CountOutputs), Counted(1, CountGridCoordinates),
+                                Counted(2, CountNodeValues));
 
 template <uint32_t Width, uint32_t Entries>
 constexpr auto CURVE = Tag(BYTE, BYTE, FieldDescriptor{Width, Entries});

@@ -12,7 +12,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view NEW_HEADER = "KV\0\0\0\0\0\0\0\0\0\0\0\0" "355100"sv;
+constexpr std::string_view NEW_HEADER =
+    "KV\0\0\0\0\0\0\0\0\0\0\0\0"
+    "355100"sv;
 constexpr size_t LAYOUT_MARK_OFFSET = 15;
 constexpr size_t VERSION_OFFSET = 16;
 constexpr size_t ENTRY_SIZE = 8;

@@ -27,7 +27,8 @@ bool ConvertTable(const ColourSetTag& from, ColourSetTag& to, TableDepth depth) 
     }
     for (size_t i = 0; i < from.FieldCount(Values); ++i) {
         const uint32_t value = from.Get(Values, i);
-        to.Set(Values, i, depth == TableDepth::Bits16 ? value * BYTE_TO_WORD : (value + BYTE_TO_WORD / 2) / BYTE_TO_WORD);
+        to.Set(Values, i,
+               depth == TableDepth::Bits16 ? value * BYTE_TO_WORD : (value + BYTE_TO_WORD / 2) / BYTE_TO_WORD);
     }
     return true;
 }

@@ -13,8 +13,7 @@
 namespace kova::cmm {
 
 // Gives one ink's new value at a LUT node from the values of all its channels; none is a failure.
-using PerInkCallback =
-    std::function<std::optional<int32_t>(std::span<const int32_t> node)>;
+using PerInkCallback = std::function<std::optional<int32_t>(std::span<const int32_t> node)>;
 
 // The steps of ConverterSession::Execute, which run in this order.
 inline constexpr uint32_t CONV_STEP_CALIBRATION = 0x1;

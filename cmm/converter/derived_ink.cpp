@@ -35,7 +35,8 @@ std::optional<DerivedInk> DerivedInk::Create(const DerivedInkSettings& settings,
         const int ink = FindIdIndex(codes, channel_codes[channel]);
         if (ink < 0) return std::nullopt;
         if (ink != derived_index)
-            derived.m_Contributors.push_back({channel, static_cast<size_t>(ink), settings.ink_weights[ink] / UNIT_WEIGHT});
+            derived.m_Contributors.push_back(
+                {channel, static_cast<size_t>(ink), settings.ink_weights[ink] / UNIT_WEIGHT});
     }
     derived.m_InkTables.resize(codes.size());
     for (size_t ink = 0; ink < codes.size(); ++ink)

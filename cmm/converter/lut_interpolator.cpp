@@ -57,8 +57,8 @@ void LutInterpolator::Evaluate(Point point, std::span<double> outputs) const {
     const auto slice_value = [&](const int32_t* origin) {
         double sum = 0;
         for (const auto& [corner, weight] : blend.Used()) {
-            const size_t offset = IsHigh(corner, 0) * m_Strides[0] + IsHigh(corner, 1) * m_Strides[1] +
-                                  IsHigh(corner, 2) * m_Strides[2];
+            const size_t offset =
+                IsHigh(corner, 0) * m_Strides[0] + IsHigh(corner, 1) * m_Strides[1] + IsHigh(corner, 2) * m_Strides[2];
             sum += weight * origin[offset];
         }
         return sum;

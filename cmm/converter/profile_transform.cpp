@@ -19,7 +19,8 @@ CmmError ProfileTransform::Convert(std::span<const CmykPixel> pixels, std::span<
                                      .destination_channels = CHANNELS};
 
     CmmProfileHandle profile;
-    CmmError error = CmmOpenProfile({.address = m_Profile.data(), .size = static_cast<int32_t>(m_Profile.size())}, &profile);
+    CmmError error =
+        CmmOpenProfile({.address = m_Profile.data(), .size = static_cast<int32_t>(m_Profile.size())}, &profile);
     if (error != CmmError::None) return error;
 
     CmmProfileEntry chain[] = {{profile.get(), RenderingIntent::RelativeColorimetric}};
