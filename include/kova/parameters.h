@@ -81,6 +81,10 @@ inline constexpr ParamID PARAM_CMYKSET_ALL = 516;  // int32 list, channel codes 
 inline constexpr ParamID PARAM_RGBSET_ALL = 517;  // int32 list, channel codes of an RGB image
 inline constexpr ParamID PARAM_SRC_INKSET_ALL = 518;  // int32 list, channel codes of an image with all inks
 inline constexpr ParamID PARAM_SRC_INKSET_COLOR = 519;  // int32 list, the channels of KOVA_INKSET_COLOR in an image
+inline constexpr ParamID PARAM_SRC_INKSET_TINTED_WHITE = 520;  // int32 list, the channels of KOVA_INKSET_TINTED_WHITE in an image
+inline constexpr ParamID PARAM_CMYKSET_INTENT = 523;  // int32 list, the channels of KOVA_CH_CMYK_INTENT
+inline constexpr ParamID PARAM_IMAGE_RES_X = 526;  // int32, of a page image, written for its commands
+inline constexpr ParamID PARAM_IMAGE_RES_Y = 527;  // int32, likewise
 inline constexpr ParamID PARAM_BOTTOM_MARGIN = 528;  // int32, page units
 inline constexpr ParamID PARAM_LEFT_MARGIN = 529;  // int32
 inline constexpr ParamID PARAM_RIGHT_MARGIN = 530;  // int32
@@ -101,6 +105,8 @@ inline constexpr ParamID PARAM_IN_REPEAT_MODE = 795;  // int32, 1 between KOVA_S
 inline constexpr ParamID PARAM_JM_PATH = 811;  // text, INI key JM, only stored
 inline constexpr ParamID PARAM_RASTER_HEADER_FORM = 814;  // int32, 0 short ESC i, 1 long ESC i
 inline constexpr ParamID IDS32_PRT_INK_DROPLET_SIZE = 815;  // int32 list, per output ink one size, or three (large, medium, small)
+inline constexpr ParamID PARAM_PRINTABLE_WIDTH = 817;  // int32, page units between the side margins of a page image
+inline constexpr ParamID PARAM_PRINTABLE_LENGTH = 818;  // int32, page units between its end margins
 inline constexpr ParamID PARAM_TARGET_INK_RATE = 820;  // int32, percent of the other inks that the derived ink gets
 inline constexpr ParamID PARAM_TARGET_INK_LAYERS = 828;  // int32, layers that print the target ink; 0 is all
 
@@ -108,6 +114,8 @@ inline constexpr ParamID PARAM_TARGET_INK_LAYERS = 828;  // int32, layers that p
 inline constexpr ParamID PARAM_RESOURCE_DIRECTORY = 1042;  // text, folder of the containers of added print modes
 inline constexpr ParamID PARAM_REVERSE_GROUP_ORDER = 1044;  // int32, 0 or 1, for two or more out groups
 inline constexpr ParamID PARAM_WHITE_PRINT_OUTPUT = 1046;  // int32, what white printing puts out: 1, 2 or the default
+inline constexpr ParamID PARAM_MEDIA_WIDTH = 1065;  // int32, filled into PARAM_CMD_MEDIA; 0 sends no media commands
+inline constexpr ParamID PARAM_MEDIA_LENGTH = 1066;  // int32, likewise
 inline constexpr ParamID PARAM_PAGE_THUMBNAIL = 1072;  // bytes, page data of the first kind, or a JPEG image
 inline constexpr ParamID PARAM_PAGE_INFO = 1076;  // bytes, page data of the second kind
 inline constexpr ParamID PARAM_PAGE_INFO_HEAD = 1077;  // bytes, merged into PARAM_PAGE_INFO, behind its length
@@ -205,6 +213,11 @@ inline constexpr ParamID PARAM_CMD_PAPER_WIDTH = 2334;  // {value, set}, page un
 inline constexpr ParamID PARAM_CMD_PAPER_LENGTH = 2335;  // {value, set}, page units
 inline constexpr ParamID PARAM_CMD_PRINT_LENGTH = 2336;  // {value, set}, page units between the margins
 inline constexpr ParamID PARAM_CMD_UNIT_BASE = 2339;  // {value, set}, units per inch of the three command units
+inline constexpr ParamID PARAM_SETUP_PRODUCT = 2340;  // bytes, the colour tables and every layer's screen, for a printer that halftones
+inline constexpr ParamID PARAM_MEDIA_TEMPLATE = 2349;  // bytes, a command that ends in fields for the page resolution and the media size
+inline constexpr ParamID PARAM_MEDIA_TRAILER_TEMPLATE = 2350;  // bytes, the command that goes with it
+inline constexpr ParamID PARAM_CMD_MEDIA = 2351;  // bytes, PARAM_MEDIA_TEMPLATE filled in, or empty
+inline constexpr ParamID PARAM_CMD_MEDIA_TRAILER = 2352;  // bytes, PARAM_MEDIA_TRAILER_TEMPLATE, or empty
 
 // clang-format on
 

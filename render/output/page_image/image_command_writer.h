@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "render/output/page_image/image_view.h"
+#include "render/output/spool/spool_output.h"
+
+namespace kova::render {
+
+// The most lines of one image in the stream.
+inline constexpr int32_t IMAGE_BLOCK_LINES = 64;
+
+// Sends blocks of a page image as pxq2 commands: the image's definition, and its lines in compressed chunks.
+class ImageCommandWriter {
+public:
+    explicit ImageCommandWriter(SpoolOutput& spool) : m_Spool(spool) {}
+
+    // The bytes do not depend on it.
+    void SetThreadCount(int32_t count) { m_ThreadCount = count > 1 ? static_cast<size_t>(count) : 1; }
+
+    // Takes 1 to IMAGE_BLOCK_LINES lines. Nothing is written unless all of them could be compressed.
+    KovaErrorCode Send(const ImageView& block);
+
+private:
+    static constexpr int32_t CHUNK_LINES = 8;
+
+    struct Chunk {
+        ImageView lines;
+        std::vector<uint8_t> buffer;  // only ever grows
+        size_t size = 0;
+
+        KovaErrorCode Compress();
+    };
+
+    SpoolOutput& m_Spool;
+    size_t m_ThreadCount = 1;
+    std::array<Chunk, IMAGE_BLOCK_LINES / CHUNK_LINES> m_Chunks;
+};
+
+}  // namespace kova::render
