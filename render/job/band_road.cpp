@@ -1,0 +1,152 @@
+#include "render/job/band_road.h"
+
+#include <utility>
+#include <vector>
+
+#include "render/job/band/band_checks.h"
+#include "render/job/band/band_sampling.h"
+
+namespace kova::render {
+namespace {
+
+void CheckPage(const Checker& check, const JobContext& context) {
+    const int32_t resolution_x = context.params.Int(PARAM_HT_PRT_RESOLUTION_X).value_or(0);
+    const int32_t resolution_y = context.params.Int(PARAM_HT_PRT_RESOLUTION_Y).value_or(0);
+    Checker::Require(context.params.Int(PARAM_PAGE_KIND).has_value(), KOVA_ERR_PARAM);
+    check.Supported(!context.description.Images().empty(), "ImageInfo num = 0\n");
+    check.Supported(!context.description.Conversions().empty(), "ConvInfo num = 0\n");
+    check.Require(resolution_x > 0, KOVA_ERR_PARAM, "ht_prt_resolution_x [0 >= %d]\n", resolution_x);
+    check.Require(resolution_y > 0, KOVA_ERR_PARAM, "ht_prt_resolution_y [0 >= %d]\n", resolution_y);
+}
+
+}  // namespace
+
+KovaErrorCode BandRoad::Init(int32_t spool_func_type, KovaCallback callback, void* user_data) {
+    m_Processor = CreateHalftoneProcessor();
+    m_Output = CreatePrinterOutput({spool_func_type, callback, user_data});
+    if (const KovaErrorCode code = m_Processor->LoadModule()) return code;
+    return m_Output ? m_Output->Init() : KOVA_ERR_INTERNAL;
+}
+
+KovaErrorCode BandRoad::Terminate() {
+    m_Processor.reset();
+    const auto output = std::move(m_Output);
+    return output ? output->Terminate() : KOVA_ERR_INTERNAL;
+}
+
+KovaErrorCode BandRoad::StartJob() {
+    if (!m_Output) return KOVA_ERR_INTERNAL;
+    m_Processor->StartJob();
+    return m_Output->StartJob();
+}
+
+KovaErrorCode BandRoad::EndJob() {
+    return WithOrigin(m_Output ? m_Output->EndJob() : KOVA_OK, KOVA_ORIGIN_OUTPUT);
+}
+
+KovaErrorCode BandRoad::StartPage() {
+    if (const KovaErrorCode code = m_Context.RunChecks([this](const Checker& check) { CheckPage(check, m_Context); })) {
+        return code;
+    }
+    m_PageKind = *m_Context.params.Int(PARAM_PAGE_KIND);
+    m_NextRow = 0;
+    m_Reducer.StartPage();
+
+    InkOrder inks;
+    if (const KovaErrorCode code = m_Processor->StartPage(m_PageKind != KOVA_PAGE_CUT_PAPER)) return code;
+    if (const KovaErrorCode code = m_Processor->GetInkOrder(inks)) return code;
+    return m_Output ? m_Output->StartPage(std::move(inks), m_PageKind) : KOVA_OK;
+}
+
+KovaErrorCode BandRoad::EndPage(int32_t terminate) {
+    if (const KovaErrorCode code = FlushPage()) return code;
+    if (const KovaErrorCode code = m_Processor->EndPage()) return code | KOVA_ORIGIN_HALFTONE;
+    return WithOrigin(m_Output ? m_Output->EndPage(terminate, m_PageKind) : KOVA_OK, KOVA_ORIGIN_OUTPUT);
+}
+
+KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
+    const BandRecords host = {areas, records};
+    Band band;
+    if (const KovaErrorCode code = PrepareBand(host, band)) return code;
+    if (band.images.empty()) return KOVA_OK;
+
+    // A held line has no partner across a gap.
+    if (const KovaErrorCode code = band.area.clip.top != m_NextRow ? FlushPage() : KOVA_OK) return code;
+    if (const KovaErrorCode code = MoveTo(band)) return code;
+    if (const KovaErrorCode code = m_Reducer.Reduce(band, m_Context.description.Images(), m_NextRow)) return code;
+    if (const KovaErrorCode code = OutputBand(band, host)) return code;
+    m_NextRow = band.area.clip.bottom;
+    return KOVA_OK;
+}
+
+KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
+    const HSCtrl& page = m_Context.description;
+    if (const KovaErrorCode code = m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, host); })) {
+        return code;
+    }
+
+    const int32_t step = page.SkipPixels() + 1;
+    const bool sampling = step > 1;
+    const auto sampled_areas = sampling ? SampleAreas(host.areas, step) : std::vector<area_info>();
+    const BandRecords prepared = {sampling ? sampled_areas : host.areas, host.records};
+    if (sampling && !HasPixels(prepared)) return KOVA_OK;
+
+    if (const KovaErrorCode code =
+            m_Context.RunChecks([&](const Checker& check) { CheckBandAreas(check, page.Images(), prepared.areas); })) {
+        return code;
+    }
+    band = MakeBand(prepared, page.Images());
+    return sampling ? PointAtSamples(band, host, step) : KOVA_OK;
+}
+
+KovaErrorCode BandRoad::HalftoneAndOutput(const Band& band) {
+    if (const KovaErrorCode code = m_Processor->InputBand(band)) return code;
+    if (const KovaErrorCode code = m_Processor->HalftoneBand()) return code | KOVA_ORIGIN_HALFTONE;
+    return OutputNewLines();
+}
+
+KovaErrorCode BandRoad::FlushPage() {
+    if (const KovaErrorCode code = m_Processor->FlushRemainingLines()) return code | KOVA_ORIGIN_HALFTONE;
+    return OutputNewLines();
+}
+
+KovaErrorCode BandRoad::OutputNewLines() {
+    const BandDescriptorList& lines = m_Processor->GetOutputDescriptor();
+    return lines.HasLines() ? WithOrigin(OutputLines(lines), KOVA_ORIGIN_OUTPUT) : KOVA_OK;
+}
+
+KovaErrorCode BandRoad::OutputLines(const BandDescriptorList& lines) {
+    return m_Output->BandOut(lines);
+}
+
+// The processor follows only when the output did, so that a refused command leaves both as they were.
+KovaErrorCode BandRoad::StartRepeatMode() {
+    if (const KovaErrorCode code = m_Output ? m_Output->StartRepeatMode() : KOVA_ERR_INTERNAL) return code;
+    m_Processor->StartRepeatMode();
+    return KOVA_OK;
+}
+
+KovaErrorCode BandRoad::DoRepeat() {
+    return m_Output ? m_Output->DoRepeat() : KOVA_ERR_INTERNAL;
+}
+
+KovaErrorCode BandRoad::EndRepeatMode() {
+    if (const KovaErrorCode code = m_Output ? m_Output->EndRepeatMode() : KOVA_ERR_INTERNAL) return code;
+    m_Processor->EndRepeatMode();
+    return KOVA_OK;
+}
+
+void BandRoad::ParametersChanged(bool changed) {
+    if (m_Output) m_Output->SetParametersChanged(changed);
+}
+
+KovaErrorCode BandRoad::GetIDFData1(void* output, const void* input) {
+    return m_Processor ? m_Processor->GetColorConvertData(input, output) : KOVA_OK;
+}
+
+KovaErrorCode BandRoad::GetIDFData2(int32_t* dg_lut0, int32_t* dg_lut255, int32_t* dblg0, int32_t* dblg255,
+                                    int32_t count) {
+    return m_Processor ? m_Processor->GetDoubleGammaOrg(dg_lut0, dg_lut255, dblg0, dblg255, count) : KOVA_OK;
+}
+
+}  // namespace kova::render

@@ -1,0 +1,68 @@
+#include "render/job/vx9_job_ctrl.h"
+
+#include <utility>
+
+#include "base/util/arithmetic.h"
+#include "render/job/band/band_checks.h"
+#include "render/job/band/interleave.h"
+#include "render/job/halftone/normal_halftone_processor.h"
+#include "render/job/halftone/stacked_halftone_processor.h"
+
+namespace kova::render {
+
+std::unique_ptr<HalftoneProcessor> Vx9JobCtrl::CreateHalftoneProcessor() {
+    if (m_Context.params.Int(PARAM_LAYER_COUNT) <= 1) return std::make_unique<NormalHalftoneProcessor>(m_Context);
+    return std::make_unique<StackedHalftoneProcessor>(m_Context, StackedHalftoneProcessor::Purpose::PageImage);
+}
+
+std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallback& host) {
+    return std::make_unique<Vx9PageOutput>(m_Context, host);
+}
+
+KovaErrorCode Vx9JobCtrl::StartPage() {
+    m_UnsampledReducer.StartPage();
+    m_NextUnsampledRow = 0;
+    return BandRoad::StartPage();
+}
+
+KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band, const BandRecords& host) {
+    if (const KovaErrorCode code = Output().IsDotCountOn() ? HalftoneAndOutput(band) : KOVA_OK) return code;
+    return m_Context.description.SkipPixels() > 0 && Output().IsPrinterDataOn() ? SendUnsampled(host) : SendImages(band);
+}
+
+KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
+    const int32_t step = m_Context.description.SkipPixels() + 1;
+    std::vector<IMAGE_INFO> images;
+    for (IMAGE_INFO image : m_Context.description.Images()) {
+        image.image_size_x = SaturatingCast(static_cast<double>(image.image_size_x) * step);
+        image.image_size_y = SaturatingCast(static_cast<double>(image.image_size_y) * step);
+        image.bytes_for_next_pixel /= step;
+        images.push_back(image);
+    }
+    if (const KovaErrorCode code =
+            m_Context.RunChecks([&](const Checker& check) { CheckBandAreas(check, images, host.areas); })) {
+        return code;
+    }
+    Band band = MakeBand(host, images);
+    const int32_t expected_row = std::exchange(m_NextUnsampledRow, band.area.clip.bottom);
+    if (const KovaErrorCode code = m_UnsampledReducer.Reduce(band, images, expected_row)) return code;
+    return SendImages(band);
+}
+
+KovaErrorCode Vx9JobCtrl::SendImages(const Band& band) {
+    for (size_t index = 0; index < band.images.size() && band.images[index].line_stride > 0; ++index) {
+        BandImage image = band.images[index];
+        if (const KovaErrorCode code = Output().IsPrinterDataOn() ? InterleaveChannels(image, m_Interleaved) : KOVA_OK) {
+            return code;
+        }
+        IMAGE_INFO description = AfterReduction(m_Context.description.Images()[index]);
+        description.bytes_for_next_pixel = image.pixel_step;
+        if (const KovaErrorCode code =
+                Output().SendBandImage(description, image.area.rect, image.channels.front(), image.line_stride)) {
+            return code;
+        }
+    }
+    return KOVA_OK;
+}
+
+}  // namespace kova::render
