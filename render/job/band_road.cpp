@@ -81,7 +81,8 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
 
 KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
     const HSCtrl& page = m_Context.description;
-    if (const KovaErrorCode code = m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, host); })) {
+    if (const KovaErrorCode code =
+            m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, host); })) {
         return code;
     }
 

@@ -27,7 +27,8 @@ KovaErrorCode Vx9JobCtrl::StartPage() {
 
 KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band, const BandRecords& host) {
     if (const KovaErrorCode code = Output().IsDotCountOn() ? HalftoneAndOutput(band) : KOVA_OK) return code;
-    return m_Context.description.SkipPixels() > 0 && Output().IsPrinterDataOn() ? SendUnsampled(host) : SendImages(band);
+    return m_Context.description.SkipPixels() > 0 && Output().IsPrinterDataOn() ? SendUnsampled(host)
+                                                                                : SendImages(band);
 }
 
 KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
@@ -52,7 +53,8 @@ KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
 KovaErrorCode Vx9JobCtrl::SendImages(const Band& band) {
     for (size_t index = 0; index < band.images.size() && band.images[index].line_stride > 0; ++index) {
         BandImage image = band.images[index];
-        if (const KovaErrorCode code = Output().IsPrinterDataOn() ? InterleaveChannels(image, m_Interleaved) : KOVA_OK) {
+        if (const KovaErrorCode code =
+                Output().IsPrinterDataOn() ? InterleaveChannels(image, m_Interleaved) : KOVA_OK) {
             return code;
         }
         IMAGE_INFO description = AfterReduction(m_Context.description.Images()[index]);

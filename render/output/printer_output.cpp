@@ -88,8 +88,8 @@ KovaErrorCode PrinterOutput::EndJob() {
 }
 
 KovaErrorCode PrinterOutput::SendEndJobCommands() {
-    const int32_t page_kind = m_LastPageInRepeat ? KOVA_PAGE_CUT_PAPER
-                                                 : m_Context.params.Int(PARAM_PAGE_KIND).value_or(KOVA_PAGE_CUT_PAPER);
+    const int32_t page_kind =
+        m_LastPageInRepeat ? KOVA_PAGE_CUT_PAPER : m_Context.params.Int(PARAM_PAGE_KIND).value_or(KOVA_PAGE_CUT_PAPER);
     if (const KovaErrorCode code = m_Spool.WaitDrained()) return code;
     if (!IsPageKind(page_kind)) return KOVA_ERR_PARAM_OUTRANGE;
     if (page_kind == KOVA_PAGE_BANNER) {
@@ -206,7 +206,8 @@ KovaErrorCode PrinterOutput::InitDotCount() {
     }
 
     constexpr const char* FAILURE = "dotcount initialize error\n";
-    if (const KovaErrorCode code = params.SetBytes(IDU08_J_DOT_COUNT_VALUE, zeros)) return m_Context.Fail(code, FAILURE);
+    if (const KovaErrorCode code = params.SetBytes(IDU08_J_DOT_COUNT_VALUE, zeros))
+        return m_Context.Fail(code, FAILURE);
     settings.page_totals = params.Bytes(IDU08_J_DOT_COUNT_VALUE);
     if (params.SetBytes(PARAM_RAW_DOT_COUNT, zeros) == KOVA_OK) settings.raw_counts = params.Bytes(PARAM_RAW_DOT_COUNT);
 

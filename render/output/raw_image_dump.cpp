@@ -78,8 +78,8 @@ KovaErrorCode RawImageDump::StartPage(const std::string& prefix, DumpImage image
         path.Format(heads ? "%s_%dh_%dp.RAW" : "%s_%d_%dp.RAW", stem.CStr(), heads ? head : conversion, m_Page);
         if (!FileObject(path.CStr(), FileMode::WriteBinary).Open()) return KOVA_ERR_OUTPUT;
         m_FileNames.emplace_back(path.View());
-        LogCore::WriteFormat(description, 0, heads ? "head%d_page%d_filename=%s\n" : "conv%d_page%d_filename=%s\n", head,
-                             m_Page, path.CStr());
+        LogCore::WriteFormat(description, 0, heads ? "head%d_page%d_filename=%s\n" : "conv%d_page%d_filename=%s\n",
+                             head, m_Page, path.CStr());
     }
     return description.Puts("\n") && description.Close() ? KOVA_OK : KOVA_ERR_OUTPUT;
 }

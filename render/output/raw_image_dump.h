@@ -36,8 +36,8 @@ public:
                                       int32_t bytes_for_next_pixel, int32_t conversion);
 
     // `heads` holds planes of the inks `ink_codes`; the dump's other inks are written blank.
-    KovaErrorCode WriteHeads(std::span<const GroupPlanes> heads, std::span<const int32_t> ink_codes,
-                             int32_t first_line, int32_t lines);
+    KovaErrorCode WriteHeads(std::span<const GroupPlanes> heads, std::span<const int32_t> ink_codes, int32_t first_line,
+                             int32_t lines);
     KovaErrorCode WriteConverted(const GroupPlanes& channels, int32_t first_line, int32_t lines);
 
     // Fills the rest of the page with blank lines.

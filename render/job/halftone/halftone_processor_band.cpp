@@ -167,7 +167,8 @@ KovaErrorCode HalftoneProcessor::DirectThreadWorker(Chunk& chunk) {
             const DirectDataCopier copier(image.area, m_DirectBits);
             if (row == chunk.rows.begin) buffers[index].Clear();
             for (int32_t ink = 0; ink < conversion.out_ink_num; ++ink) {
-                const int channel = FindIdIndex(ChannelsOf(page.Images()[conversion.image_index]), InksOf(conversion)[ink]);
+                const int channel =
+                    FindIdIndex(ChannelsOf(page.Images()[conversion.image_index]), InksOf(conversion)[ink]);
                 const uint8_t* source = channel < 0 ? nullptr : image.Row(channel, image.area.clip.top + row);
                 if (source) copier.CopyRow(source, buffers[index].Lines(0, ink));
             }

@@ -45,7 +45,8 @@ std::unique_ptr<ConversionLane> NormalHalftoneProcessor::MakeLane() {
 KovaErrorCode NormalHalftoneProcessor::CompletePageStart() {
     const HSCtrl& page = m_Context.description;
     for (int32_t conversion = 0; m_Dumps.IsEnabled() && conversion < std::ssize(page.Conversions()); ++conversion) {
-        const DumpImage image = m_Dumps.Describe(page.Images()[page.Conversions()[conversion].image_index], m_PrinterInks);
+        const DumpImage image =
+            m_Dumps.Describe(page.Images()[page.Conversions()[conversion].image_index], m_PrinterInks);
         if (const KovaErrorCode code = m_Dumps.OpenConverted(InkDumpName(conversion), image, conversion)) return code;
     }
     return KOVA_OK;

@@ -29,8 +29,7 @@ void OutGroupPlanes::StartPage(std::span<const OUTGROUP> groups, std::span<const
 
 void OutGroupPlanes::StartBand(int32_t lines) {
     Publish({});
-    const auto size =
-        CheckedProduct({lines, m_LineBytes, std::ssize(m_PlaneSources), std::ssize(m_Descriptor.layers)});
+    const auto size = CheckedProduct({lines, m_LineBytes, std::ssize(m_PlaneSources), std::ssize(m_Descriptor.layers)});
     if (!size) throw std::bad_alloc();
     if (std::ssize(m_Bytes) < *size) {
         m_Bytes = std::vector<uint8_t>();  // first, so that the old and the new block never exist together

@@ -89,7 +89,8 @@ KovaErrorCode StackedHalftoneProcessor::OpenConversionDumps(int32_t conversion) 
 
     for (int32_t channel = 0; channel < image.data_ch_num; ++channel) {
         const std::string name = DumpName("Indata_Conv%d_ch%d", conversion, channel);
-        if (const KovaErrorCode code = open_plane(name, ChannelsOf(image)[channel], image.bytes_for_next_pixel)) return code;
+        if (const KovaErrorCode code = open_plane(name, ChannelsOf(image)[channel], image.bytes_for_next_pixel))
+            return code;
     }
     const DumpImage all_inks = m_Dumps.Describe(image, m_PrinterInks);
     for (int32_t ink = 0; ink < m_PrinterInks.Count(); ++ink) {

@@ -124,7 +124,8 @@ KovaErrorCode StackedLane::Run(Pass pass, LinePairBuffer& out, LineRun& lines) {
 
 void StackedLane::DeriveTargetInk(const HtDoOutput& converted) const {
     FileObject log(m_Context.logger.GetOperationLogPath(), FileMode::AppendText);
-    m_Settings.target_ink.Derive(converted, m_Settings.target_ink.IsOn() && m_LogWanted() && log.Open() ? &log : nullptr);
+    m_Settings.target_ink.Derive(converted,
+                                 m_Settings.target_ink.IsOn() && m_LogWanted() && log.Open() ? &log : nullptr);
 }
 
 KovaErrorCode StackedLane::HalftoneLayer(int32_t layer, const HtDoOutput& converted, LinePairBuffer& out) {
@@ -148,7 +149,8 @@ KovaErrorCode StackedLane::HalftoneLayer(int32_t layer, const HtDoOutput& conver
     LendBuffers(record, m_LayerInput);
     std::ranges::copy(converted.outputLine, record.inputLine);
     if (const auto ink = m_Settings.target_ink.BlankedIn(layer)) {
-        for (int32_t line = 0; line < HT_PROCESS_LINES; ++line) record.inputLine[line * m_InkCount + *ink] = m_BlankLine.data();
+        for (int32_t line = 0; line < HT_PROCESS_LINES; ++line)
+            record.inputLine[line * m_InkCount + *ink] = m_BlankLine.data();
     }
 
     HtDoOutput output = out.AsOutput(layer);

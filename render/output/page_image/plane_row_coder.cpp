@@ -90,7 +90,8 @@ private:
 // Needs a zero before the row and, behind it, two bytes that differ from its last.
 class RowEncoder {
 public:
-    RowEncoder(std::span<const uint8_t> row, uint8_t* out) : m_Next(row.data()), m_End(m_Next + row.size()), m_Out(out) {}
+    RowEncoder(std::span<const uint8_t> row, uint8_t* out)
+        : m_Next(row.data()), m_End(m_Next + row.size()), m_Out(out) {}
 
     const uint8_t* Run() {
         while (m_Next < m_End) {

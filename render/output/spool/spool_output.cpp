@@ -20,8 +20,8 @@ KovaErrorCode SpoolOutput::Write(std::span<const uint8_t> bytes) {
 KovaErrorCode SpoolOutput::WritePlanes(const RasterPlanes& raster) const {
     if (!m_Host.function || !m_Host.TakesPlanes()) return KOVA_ERR_OUTPUT;
     const auto callback = reinterpret_cast<CallBack_Halftone>(m_Host.function);
-    return ResultOf(callback(m_Host.user_data, raster.pp_data, raster.ink_num, raster.p_ink_order, &raster.data_rect, raster.bit_per_pixel, raster.bytes_for_next_line,
-                             raster.layer_number) != 0);
+    return ResultOf(callback(m_Host.user_data, raster.pp_data, raster.ink_num, raster.p_ink_order, &raster.data_rect,
+                             raster.bit_per_pixel, raster.bytes_for_next_line, raster.layer_number) != 0);
 }
 
 KovaErrorCode SpoolOutput::SetTag(int32_t tag) {
