@@ -144,14 +144,17 @@ private:
         const auto& geometry = m_Lines.geometry;
         Pixel pixel;
         for (int k = 0; k < Channels(); ++k) {
-            const uint8_t* sample = m_Lines.rows[line * Channels() + k] + x * geometry.pixel_step * geometry.sample_bytes;
+            const uint8_t* sample =
+                m_Lines.rows[line * Channels() + k] + x * geometry.pixel_step * geometry.sample_bytes;
             pixel.colour[k] = geometry.sample_bytes == 2 ? sample[1] : sample[0];
         }
         if (geometry.attribute_step != 0) pixel.attribute = m_Lines.attribute_rows[line][x * geometry.attribute_step];
         return pixel;
     }
 
-    Block FetchBlock(int left, int right) const { return {Fetch(0, left), Fetch(0, right), Fetch(1, left), Fetch(1, right)}; }
+    Block FetchBlock(int left, int right) const {
+        return {Fetch(0, left), Fetch(0, right), Fetch(1, left), Fetch(1, right)};
+    }
 
     static bool AreClose(const Colour& a, const Colour& b, const Colour& limits) {
         for (size_t k = 0; k < a.size(); ++k) {
@@ -174,7 +177,8 @@ private:
         Colour mean{};
         for (int k = 0; k < Channels(); ++k) {
             mean[k] = (block.top_left.colour[k] + block.top_right.colour[k] + block.bottom_left.colour[k] +
-                       block.bottom_right.colour[k] + Bits(23, 2)) / 4;
+                       block.bottom_right.colour[k] + Bits(23, 2)) /
+                      4;
         }
         return mean;
     }
@@ -183,14 +187,16 @@ private:
         constexpr int BYTE_OF_INK[] = {0, 2, 1, 3};
         const int words = (m_Job.inks + 3) / 4;
         Inks inks;
-        for (int i = 0; i < m_Job.inks; ++i) inks.push_back(nodes[node * words + i / 4] >> 8 * BYTE_OF_INK[i % 4] & 0xFF);
+        for (int i = 0; i < m_Job.inks; ++i)
+            inks.push_back(nodes[node * words + i / 4] >> 8 * BYTE_OF_INK[i % 4] & 0xFF);
         return inks;
     }
 
     Inks Node(const Colour& colour, int pixel_class, int offset) const {
         int node = 0;
         for (int k = 0; k < Channels(); ++k) {
-            node = node * (IsCmyk() ? 32 : 64) + static_cast<int>(m_Args.luts[0]->coordinates[colour[k]] + offset) / 256;
+            node =
+                node * (IsCmyk() ? 32 : 64) + static_cast<int>(m_Args.luts[0]->coordinates[colour[k]] + offset) / 256;
         }
         const GridLut& lut = *m_Args.luts[pixel_class];
         const Inks inks = Unpack(lut.nodes, node);
@@ -214,7 +220,8 @@ private:
 
     Inks ConvertAlone(const Pixel& pixel) const {
         if (IsDirect(pixel)) return Unpack(m_Args.direct_inks->nodes, pixel.colour[Channels() - 1]);
-        const Inks inks = IsCmyk() ? TwoNodes(pixel.colour, pixel.Class()) : Node(pixel.colour, pixel.Class(), m_Dither);
+        const Inks inks =
+            IsCmyk() ? TwoNodes(pixel.colour, pixel.Class()) : Node(pixel.colour, pixel.Class(), m_Dither);
         return Cleared(inks, pixel.colour, pixel.attribute);
     }
 
@@ -232,7 +239,8 @@ private:
 
     Inks ConvertCarefully(const Colour& colour, const Pixel& reference, bool smoothing) {
         const int pixel_class = reference.Class();
-        Inks inks = IsCmyk() ? MeanOfNodes(4, colour, pixel_class, m_Dither / 4, Bits(21, 2)) : TwoNodes(colour, pixel_class);
+        Inks inks =
+            IsCmyk() ? MeanOfNodes(4, colour, pixel_class, m_Dither / 4, Bits(21, 2)) : TwoNodes(colour, pixel_class);
         if (smoothing && !m_Fresh && pixel_class == m_PreviousClass &&
             AreClose(reference.colour, m_PreviousColour, {8, 8, 20, 8})) {
             for (int i = 0; i < m_Job.inks; ++i) inks[i] = (m_PreviousInks[i] + inks[i] + Bits(20, 1)) / 2;
@@ -278,14 +286,16 @@ private:
         }
         for (int i = 0; m_Job.options.extra_ink && i < m_Job.inks; ++i) {
             const bool is_extra = i == m_Args.extra_ink->extra_plane;
-            if (m_Args.extra_ink->type == (is_extra ? ExtraInk::Type::OthersOnly : ExtraInk::Type::ExtraOnly)) inks[i] = 0;
+            if (m_Args.extra_ink->type == (is_extra ? ExtraInk::Type::OthersOnly : ExtraInk::Type::ExtraOnly))
+                inks[i] = 0;
         }
         return inks;
     }
 
     void Write(int row, int position, const Inks& inks, const Pixel& pixel) {
         for (int i = 0; i < m_Job.inks; ++i) m_Rows[i][row].at(position) = static_cast<uint8_t>(inks[i]);
-        if (m_Lines.geometry.attribute_step != 0) m_Rows[m_Job.inks][row].at(position) = static_cast<uint8_t>(pixel.attribute);
+        if (m_Lines.geometry.attribute_step != 0)
+            m_Rows[m_Job.inks][row].at(position) = static_cast<uint8_t>(pixel.attribute);
     }
 
     const ReferenceJob& m_Job;

@@ -51,7 +51,8 @@ std::vector<uint32_t> ScrambledNodes(int channels) {
 // One call of a kernel with random settings, on rows that end with their last pixel.
 class RandomCall {
 public:
-    RandomCall(const ReferenceOptions& options, ReferenceRole role, int inks, std::span<const uint32_t> nodes, Dice& dice)
+    RandomCall(const ReferenceOptions& options, ReferenceRole role, int inks, std::span<const uint32_t> nodes,
+               Dice& dice)
         : m_Dice(dice), m_Job{options, role, inks, dice.Below(inks + 1) - 1, dice.OneIn(2)} {
         ChooseGeometry();
         MakeLines();
@@ -104,7 +105,8 @@ private:
     void ChooseGeometry() {
         LinePair& lines = m_Args.lines;
         const bool has_attributes = m_Job.role == ReferenceRole::DirectInk || !m_Dice.OneIn(3);
-        const int scale = m_Job.role == ReferenceRole::OneRow ? m_Dice.Pick({2, 4, 8}) : m_Dice.Pick({1, 1, 1, 2, 4, 8});
+        const int scale =
+            m_Job.role == ReferenceRole::OneRow ? m_Dice.Pick({2, 4, 8}) : m_Dice.Pick({1, 1, 1, 2, 4, 8});
         lines.geometry = {.pixel_step = m_Dice.Pick({1, 3, 4}),
                           .sample_bytes = m_Dice.Pick({1, 2}),
                           .attribute_step = has_attributes ? m_Dice.Pick({1, 4}) : 0,
@@ -242,20 +244,21 @@ TEST_P(SeparationKernels, AreOfferedForExactlyTheirInkCounts) {
     for (int inks = 0; inks <= 17; ++inks) {
         const bool offered = (inks >= 4 && inks <= 12) || std::ranges::count(set.more_ink_counts, inks) != 0;
         EXPECT_EQ(FindKernelEntry(set.kernels.plain, inks, 1).has_value(), offered) << inks;
-        EXPECT_EQ(FindKernelEntry(set.kernels.direct_ink, inks, 1).has_value(), offered && !set.options.extra_ink) << inks;
+        EXPECT_EQ(FindKernelEntry(set.kernels.direct_ink, inks, 1).has_value(), offered && !set.options.extra_ink)
+            << inks;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EverySet, SeparationKernels,
-    testing::Values(SetCase{"RgbBasic", RGB_BASIC_KERNELS, {.channels = 3}, {1, 16}},
-                    SetCase{"RgbThreshold", RGB_THRESHOLD_KERNELS, {.channels = 3, .threshold = true}},
-                    SetCase{"RgbExtraInk", {RGB_EXTRA_INK_KERNELS}, {.channels = 3, .extra_ink = true}, {1}},
-                    SetCase{"CmykBasic", CMYK_BASIC_KERNELS, {.channels = 4}, {16}},
-                    SetCase{"CmykThreshold", CMYK_THRESHOLD_KERNELS, {.channels = 4, .threshold = true}},
-                    SetCase{"CmykBlank", CMYK_BLANK_KERNELS, {.channels = 4, .blank = true}},
-                    SetCase{"CmykThresholdBlank", CMYK_THRESHOLD_BLANK_KERNELS,
-                            {.channels = 4, .threshold = true, .blank = true}}),
+    testing::Values(
+        SetCase{"RgbBasic", RGB_BASIC_KERNELS, {.channels = 3}, {1, 16}},
+        SetCase{"RgbThreshold", RGB_THRESHOLD_KERNELS, {.channels = 3, .threshold = true}},
+        SetCase{"RgbExtraInk", {RGB_EXTRA_INK_KERNELS}, {.channels = 3, .extra_ink = true}, {1}},
+        SetCase{"CmykBasic", CMYK_BASIC_KERNELS, {.channels = 4}, {16}},
+        SetCase{"CmykThreshold", CMYK_THRESHOLD_KERNELS, {.channels = 4, .threshold = true}},
+        SetCase{"CmykBlank", CMYK_BLANK_KERNELS, {.channels = 4, .blank = true}},
+        SetCase{"CmykThresholdBlank", CMYK_THRESHOLD_BLANK_KERNELS, {.channels = 4, .threshold = true, .blank = true}}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace
