@@ -16,8 +16,8 @@ inline constexpr int32_t DIRECT_INK_INPUT_BASE = 100;
 struct NqmImage {
     int32_t input_type;
     int32_t element_size;   // bytes of a sample
-    int32_t pixel_offset;   // bytes from a pixel to the next
-    int32_t intent_offset;  // the same for the attribute bytes; 0 without them
+    int32_t pixel_offset;   // samples from a pixel to the next
+    int32_t intent_offset;  // bytes from an attribute byte to the next; 0 without them
     int32_t h_size_max;     // input pixels of the widest line
 };
 
