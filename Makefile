@@ -7,11 +7,15 @@ SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.c' 
 build = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS)
 check = $(call build,$(1)) && ctest --preset $(1) --parallel $(JOBS)
 
-.PHONY: all test test-portable bench fuzz format check-format clean
+.PHONY: all demo test test-portable bench fuzz format check-format clean
 
 all:
 	@scripts/install-packages build
 	$(call build,release)
+
+demo: all
+	@mkdir -p out
+	build/release/bin/print_page --output out/page.prn --preview out/page.png
 
 test:
 	@scripts/install-packages build test
