@@ -166,7 +166,7 @@ template <DiffusionFilter Filter, int Bits>
     const int leading = std::min(PER_BYTE - skipped, row.count);
     const int trailing = (row.count - leading) % PER_BYTE;
     diffuse_byte(skipped, leading);
-    for (const uint8_t* end = ink + (row.count - leading - trailing); ink != end;) diffuse_byte(0, PER_BYTE);
+    for (int bytes = (row.count - leading) / PER_BYTE; bytes > 0; --bytes) diffuse_byte(0, PER_BYTE);
     if (trailing > 0) diffuse_byte(0, trailing);
     window.Finish();
 }

@@ -10,11 +10,6 @@ namespace {
 using namespace test;
 using enum ConversionModel;
 
-// A list of switching positions, the count first.
-const HtSwitch* Positions(const std::vector<int32_t>& words) {
-    return reinterpret_cast<const HtSwitch*>(words.data());
-}
-
 TEST(HalftoneStage, IsNotCreatedWithoutAKernel) {
     const struct {
         int32_t ht_type, bit_code;
@@ -42,29 +37,29 @@ TEST(ScreenSwitchState, GivesEachLineTheRowOfTheLastPositionBeforeIt) {
     };
     EXPECT_EQ(rows(), (std::vector{0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(state.Update(nullptr));
-    EXPECT_FALSE(state.Update(Positions({0})));
+    EXPECT_FALSE(state.Update(SwitchingList({0})));
 
-    ASSERT_TRUE(state.Create(Positions({2, 10, 20}), 3, pool));
+    ASSERT_TRUE(state.Create(SwitchingList({2, 10, 20}), 3, pool));
     ASSERT_TRUE(state.Create(nullptr, 3, pool));
     EXPECT_EQ(rows(), (std::vector{0, 0, 1, 1, 2, 2}));
-    ASSERT_TRUE(state.Update(Positions({2, 10, 10})));
+    ASSERT_TRUE(state.Update(SwitchingList({2, 10, 10})));
     EXPECT_EQ(rows(), (std::vector{0, 0, 2, 2, 2, 2}));
-    EXPECT_TRUE(state.Create(Positions({3, 1, 2, 3}), 1, pool));
+    EXPECT_TRUE(state.Create(SwitchingList({3, 1, 2, 3}), 1, pool));
 }
 
 TEST(ScreenSwitchState, KeepsItsListWhenAnotherIsRefused) {
     MemoryPool pool;
     ScreenSwitchState state;
-    ASSERT_TRUE(state.Create(Positions({2, 10, 20}), 3, pool));
+    ASSERT_TRUE(state.Create(SwitchingList({2, 10, 20}), 3, pool));
     const struct {
         std::vector<int32_t> words;
         int32_t create_code, update_code;
     } cases[] = {{{3, 1, 2, 3}, 8301, 8303}, {{2, 5, 4}, 8302, 8302}, {{2, -1, 4}, 8302, 8302}, {{-1}, 0, 0}};
     TakeLastError();
     for (const auto& [words, create_code, update_code] : cases) {
-        EXPECT_FALSE(state.Create(Positions(words), 3, pool));
+        EXPECT_FALSE(state.Create(SwitchingList(words), 3, pool));
         EXPECT_EQ(TakeLastError(), create_code);
-        EXPECT_FALSE(state.Update(Positions(words)));
+        EXPECT_FALSE(state.Update(SwitchingList(words)));
         EXPECT_EQ(TakeLastError(), update_code);
         EXPECT_EQ(state.ScreenRowOfLine(9), 0);
     }

@@ -10,6 +10,7 @@
 #include "halftone/pipeline/stage/screen_tables.h"
 #include "halftone/resources/dot_description.h"
 #include "halftone/resources/screen_set.h"
+#include "include/kova/halftone.h"
 #include "tests/halftone/pipeline/stage/reference_halftoner.h"
 
 namespace kova::test {
@@ -52,6 +53,11 @@ private:
 CoverageTable RandomCoverages(int levels, int columns, std::mt19937& random);
 
 std::vector<halftone::LevelAmounts> KernelLevels(const CoverageTable& table);
+
+// The words are the count, then the lines.
+inline const HtSwitch* SwitchingList(const std::vector<int32_t>& words) {
+    return reinterpret_cast<const HtSwitch*>(words.data());
+}
 
 // Reads the last error and clears it.
 int32_t TakeLastError();
