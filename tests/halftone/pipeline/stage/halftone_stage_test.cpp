@@ -27,6 +27,19 @@ TEST(HalftoneStage, IsNotCreatedWithoutAKernel) {
     }
 }
 
+TEST(HalftoneStage, AcceptsNoFunctionsOfTheHost) {
+    StageResources resources;
+    HalftoneStage& stage =
+        *CreateHalftoneStage({.ht_type = 3, .bit_per_color = 1}, Rgb, 8, 1, resources.ink_set, resources.pool);
+    const int32_t words[] = {1, 1, 0};
+    EXPECT_TRUE(stage.SetBrsFunction(nullptr));
+    EXPECT_TRUE(stage.SetBrsFunction(&words[2]));
+    EXPECT_FALSE(stage.SetBrsFunction(&words[0]));
+    EXPECT_TRUE(stage.SetDataShiftFunction(nullptr));
+    EXPECT_TRUE(stage.SetDataShiftFunction(&words[1]));
+    EXPECT_FALSE(stage.SetDataShiftFunction(&words[0]));
+}
+
 TEST(ScreenSwitchState, GivesEachLineTheRowOfTheLastPositionBeforeIt) {
     MemoryPool pool;
     ScreenSwitchState state;
