@@ -36,7 +36,7 @@ CccMask CccMask::SetupColourConvertChannels(const SetupRequest& request, const L
     CccMask mask;
     for (const CCC& record : HostArray(init.p_color_conv_ch_info, init.color_conv_ch_info_num, KOVA_CCC_NUM_MAX))
         mask.m_Values.push_back(ValueOfConversion(record, init.ht_conv_index));
-    if (std::ranges::count(mask.m_Values, std::optional<int32_t>()) == mask.RecordCount()) return {};
+    if (std::ranges::none_of(mask.m_Values, [](const auto& value) { return value.has_value(); })) return {};
 
     const int32_t printer_resolution = request.RequiredInt(KVIDS32_PRT_RES_X);
     request.RequiredInt(KVIDS32_PRT_RES_y);
