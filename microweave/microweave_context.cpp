@@ -127,6 +127,9 @@ KovaErrorCode MicroweaveContext::DoMicroWeave(const MwDoParam* param) {
     m_Logger.DoMicroWeave(param);
     return RunLogged([&] {
         if (!param) return KOVA_ERR_PARAM;
+        // Lines halftoned at a lower resolution than the printer's would be read past their end.
+        if (param->data && param->inkNum > 0 && param->size / param->inkNum < m_Geometry.line_bytes)
+            return KOVA_ERR_PARAM_OUTRANGE;
         if (param->bPageEnd == 1 && !param->data)
             m_Engine.EndPage();
         else
