@@ -53,7 +53,8 @@ KovaErrorCode BandRoad::StartPage() {
     m_Reducer.StartPage();
 
     InkOrder inks;
-    if (const KovaErrorCode code = m_Processor->StartPage(m_PageKind != KOVA_PAGE_CUT_PAPER)) return code;
+    const bool repeat_mode = m_Output && m_Output->InRepeatMode();
+    if (const KovaErrorCode code = m_Processor->StartPage(m_PageKind != KOVA_PAGE_CUT_PAPER, repeat_mode)) return code;
     if (const KovaErrorCode code = m_Processor->GetInkOrder(inks)) return code;
     return m_Output ? m_Output->StartPage(std::move(inks), m_PageKind) : KOVA_OK;
 }
@@ -65,16 +66,15 @@ KovaErrorCode BandRoad::EndPage(int32_t terminate) {
 }
 
 KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
-    const BandRecords host = {areas, records};
     Band band;
-    if (const KovaErrorCode code = PrepareBand(host, band)) return code;
+    if (const KovaErrorCode code = PrepareBand({areas, records}, band)) return code;
     if (band.images.empty()) return KOVA_OK;
 
     // A held line has no partner across a gap.
     if (const KovaErrorCode code = band.area.clip.top != m_NextRow ? FlushPage() : KOVA_OK) return code;
     if (const KovaErrorCode code = MoveTo(band)) return code;
     if (const KovaErrorCode code = m_Reducer.Reduce(band, m_Context.description.Images(), m_NextRow)) return code;
-    if (const KovaErrorCode code = OutputBand(band, host)) return code;
+    if (const KovaErrorCode code = OutputBand(band)) return code;
     m_NextRow = band.area.clip.bottom;
     return KOVA_OK;
 }
@@ -120,11 +120,8 @@ KovaErrorCode BandRoad::OutputLines(const BandDescriptorList& lines) {
     return m_Output->BandOut(lines);
 }
 
-// The processor follows only when the output did, so that a refused command leaves both as they were.
 KovaErrorCode BandRoad::StartRepeatMode() {
-    if (const KovaErrorCode code = m_Output ? m_Output->StartRepeatMode() : KOVA_ERR_INTERNAL) return code;
-    m_Processor->StartRepeatMode();
-    return KOVA_OK;
+    return m_Output ? m_Output->StartRepeatMode() : KOVA_ERR_INTERNAL;
 }
 
 KovaErrorCode BandRoad::DoRepeat() {
@@ -132,9 +129,7 @@ KovaErrorCode BandRoad::DoRepeat() {
 }
 
 KovaErrorCode BandRoad::EndRepeatMode() {
-    if (const KovaErrorCode code = m_Output ? m_Output->EndRepeatMode() : KOVA_ERR_INTERNAL) return code;
-    m_Processor->EndRepeatMode();
-    return KOVA_OK;
+    return m_Output ? m_Output->EndRepeatMode() : KOVA_ERR_INTERNAL;
 }
 
 void BandRoad::ParametersChanged(bool changed) {

@@ -25,7 +25,7 @@ public:
     KovaErrorCode EndJob() override;
     KovaErrorCode StartPage() override;
     KovaErrorCode EndPage(int32_t terminate) override;
-    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) final;
+    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) override;
 
     KovaErrorCode StartRepeatMode() final;
     KovaErrorCode DoRepeat() final;
@@ -43,8 +43,8 @@ protected:
 
     // Before a band, once the lines above it are out.
     virtual KovaErrorCode MoveTo(const Band& /*band*/) { return KOVA_OK; }
-    // `band` has 8-bit samples; `host` is what it was made from.
-    virtual KovaErrorCode OutputBand(const Band& band, const BandRecords& host) = 0;
+    // Takes a band of 8-bit samples.
+    virtual KovaErrorCode OutputBand(const Band& band) = 0;
     // Hands the processor's new lines on.
     virtual KovaErrorCode OutputLines(const BandDescriptorList& lines);
 

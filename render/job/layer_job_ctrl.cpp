@@ -34,7 +34,7 @@ KovaErrorCode LayerJobCtrl::MoveTo(const Band& band) {
     return KOVA_OK;
 }
 
-KovaErrorCode LayerJobCtrl::OutputBand(const Band& band, const BandRecords& /*host*/) {
+KovaErrorCode LayerJobCtrl::OutputBand(const Band& band) {
     if (const KovaErrorCode code = HalftoneAndOutput(band)) return code;
     m_PaperRow = std::max(m_PaperRow, int64_t{m_Processor->BannerOffset()} + band.area.clip.bottom);
     return KOVA_OK;

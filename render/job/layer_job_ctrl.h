@@ -18,7 +18,7 @@ private:
     std::unique_ptr<HalftoneProcessor> CreateHalftoneProcessor() override;
     std::unique_ptr<PrinterOutput> CreatePrinterOutput(const HostCallback& host) override;
     KovaErrorCode MoveTo(const Band& band) override;
-    KovaErrorCode OutputBand(const Band& band, const BandRecords& host) override;
+    KovaErrorCode OutputBand(const Band& band) override;
 
     int64_t m_PaperRow = 0;  // how far the paper has come, in image rows from the top of the page or banner
 };

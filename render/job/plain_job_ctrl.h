@@ -18,7 +18,7 @@ public:
 private:
     std::unique_ptr<HalftoneProcessor> CreateHalftoneProcessor() override;
     std::unique_ptr<PrinterOutput> CreatePrinterOutput(const HostCallback& /*host*/) override { return nullptr; }
-    KovaErrorCode OutputBand(const Band& band, const BandRecords& /*host*/) override { return HalftoneAndOutput(band); }
+    KovaErrorCode OutputBand(const Band& band) override { return HalftoneAndOutput(band); }
     KovaErrorCode OutputLines(const BandDescriptorList& lines) override;
 
     DumpSet m_Dumps;

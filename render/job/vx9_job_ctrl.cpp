@@ -9,10 +9,27 @@
 #include "render/job/halftone/stacked_halftone_processor.h"
 
 namespace kova::render {
+namespace {
+
+std::unique_ptr<HalftoneProcessor> MakeStackedProcessor(const JobContext& context) {
+    return std::make_unique<StackedHalftoneProcessor>(context, StackedHalftoneProcessor::Purpose::PageImage);
+}
+
+}  // namespace
 
 std::unique_ptr<HalftoneProcessor> Vx9JobCtrl::CreateHalftoneProcessor() {
-    if (m_Context.params.Int(PARAM_LAYER_COUNT) <= 1) return std::make_unique<NormalHalftoneProcessor>(m_Context);
-    return std::make_unique<StackedHalftoneProcessor>(m_Context, StackedHalftoneProcessor::Purpose::PageImage);
+    m_Stacked = HasLayers();
+    return m_Stacked ? MakeStackedProcessor(m_Context) : std::make_unique<NormalHalftoneProcessor>(m_Context);
+}
+
+// For a host that has selected a print mode with layers since it created the instance.
+KovaErrorCode Vx9JobCtrl::ChangeToStackedProcessor() {
+    auto processor = MakeStackedProcessor(m_Context);
+    if (const KovaErrorCode code = processor->LoadModule()) return code;
+    processor->StartJob();
+    m_Processor = std::move(processor);
+    m_Stacked = true;
+    return KOVA_OK;
 }
 
 std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallback& host) {
@@ -20,15 +37,20 @@ std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallbac
 }
 
 KovaErrorCode Vx9JobCtrl::StartPage() {
+    if (const KovaErrorCode code = HasLayers() && !m_Stacked ? ChangeToStackedProcessor() : KOVA_OK) return code;
     m_UnsampledReducer.StartPage();
     m_NextUnsampledRow = 0;
     return BandRoad::StartPage();
 }
 
-KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band, const BandRecords& host) {
+KovaErrorCode Vx9JobCtrl::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
+    if (const KovaErrorCode code = BandRoad::BandOut(areas, records)) return code;
+    return SendsUnsampled() ? SendUnsampled({areas, records}) : KOVA_OK;
+}
+
+KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band) {
     if (const KovaErrorCode code = Output().IsDotCountOn() ? HalftoneAndOutput(band) : KOVA_OK) return code;
-    return m_Context.description.SkipPixels() > 0 && Output().IsPrinterDataOn() ? SendUnsampled(host)
-                                                                                : SendImages(band);
+    return SendsUnsampled() ? KOVA_OK : SendImages(band);
 }
 
 KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {

@@ -14,16 +14,21 @@ public:
     using BandRoad::BandRoad;
 
     KovaErrorCode StartPage() override;
+    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) override;
 
 private:
     std::unique_ptr<HalftoneProcessor> CreateHalftoneProcessor() override;
     std::unique_ptr<PrinterOutput> CreatePrinterOutput(const HostCallback& host) override;
-    KovaErrorCode OutputBand(const Band& band, const BandRecords& host) override;
+    KovaErrorCode OutputBand(const Band& band) override;
 
+    bool HasLayers() const { return m_Context.params.Int(PARAM_LAYER_COUNT) > 1; }
+    KovaErrorCode ChangeToStackedProcessor();
+    bool SendsUnsampled() const { return m_Context.description.SkipPixels() > 0 && Output().IsPrinterDataOn(); }
     KovaErrorCode SendUnsampled(const BandRecords& host);
     KovaErrorCode SendImages(const Band& band);
     Vx9PageOutput& Output() const { return static_cast<Vx9PageOutput&>(*m_Output); }
 
+    bool m_Stacked = false;
     std::vector<uint8_t> m_Interleaved;
 
     // The printer gets every pixel, also while ink amounts are estimated from a sample.

@@ -37,6 +37,7 @@ public:
     KovaErrorCode StartRepeatMode();
     KovaErrorCode DoRepeat();
     KovaErrorCode EndRepeatMode();
+    bool InRepeatMode() const { return m_RepeatMode; }
 
     void SetParametersChanged(bool changed) { m_ParametersChanged = changed; }
 
@@ -58,7 +59,6 @@ protected:
     const JobContext& Context() const { return m_Context; }
     SpoolOutput& Spool() { return m_Spool; }
     const InkOrder& Inks() const { return m_Inks; }
-    bool InRepeatMode() const { return m_RepeatMode; }
 
 private:
     KovaErrorCode Send(std::initializer_list<CommandGroupID> groups);

@@ -36,12 +36,7 @@ void HalftoneProcessor::TerminateEngines() {
     m_BannerOffset = 0;
 }
 
-void HalftoneProcessor::StartRepeatMode() {
-    m_RepeatMode = true;
-    m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0);
-}
-
-KovaErrorCode HalftoneProcessor::StartPage(bool banner) {
+KovaErrorCode HalftoneProcessor::StartPage(bool banner, bool repeat_mode) {
     const int32_t thread_count = GetThreadCount();
     if (thread_count < 1) return m_Context.Fail(KOVA_ERR_PARAM, " Thread num <= 0\n");
     if (const KovaErrorCode code = PreparePage()) return code;
@@ -50,9 +45,9 @@ KovaErrorCode HalftoneProcessor::StartPage(bool banner) {
     if (const KovaErrorCode code = ReadPageSettings()) return code;
     if (const KovaErrorCode code = SizeLineBuffers()) return code;
 
-    m_Banner = banner && !m_RepeatMode;
+    m_Banner = banner && !repeat_mode;
     if (const KovaErrorCode code = m_Banner && m_BannerOffset > 0 ? KOVA_OK : Rewind()) return code;
-    if (!m_RepeatMode) m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0);
+    if (!repeat_mode) m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0);
     m_DeepestBottom = 0;
     m_RowsTaken = 0;
     m_FirstWorker = 0;

@@ -33,11 +33,10 @@ public:
 
     void StartJob();
     void TerminateEngines();
-    void StartRepeatMode();
-    void EndRepeatMode() { m_RepeatMode = false; }
 
-    // With `banner`, outside repeat mode, the page goes on below the deepest band of the one before.
-    KovaErrorCode StartPage(bool banner);
+    // With `banner`, outside repeat mode, the page goes on below the deepest band of the one before. In repeat mode
+    // each page takes other screens than the one before.
+    KovaErrorCode StartPage(bool banner, bool repeat_mode);
     KovaErrorCode GetInkOrder(InkOrder& order) const;
     KovaErrorCode EndPage();
     // The image rows of the banner's earlier pages.
@@ -123,7 +122,6 @@ private:
     std::array<char, MESSAGE_CAPACITY> m_MessageBuffer{};
     OutGroupPlanes m_Planes;
 
-    bool m_RepeatMode = false;
     bool m_Banner = false;
     int32_t m_BannerOffset = 0;
 
