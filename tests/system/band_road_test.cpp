@@ -1,0 +1,185 @@
+// Bands that are clipped, sampled or out of order, and inks that are derived or left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/util/byte_order.h"
+#include "samples/command_resource_builder.h"
+#include "tests/support/test_host.h"
+
+namespace kova::test {
+namespace {
+
+using namespace samples;
+
+constexpr int32_t WIDTH = 45;
+constexpr int32_t INKS = 4;
+constexpr int32_t TARGET_INK = 224;
+
+TestPage InkPage(int32_t width, int32_t height, const SampleFunction& sample, int32_t data_type = KOVA_DATA_INK) {
+    return {{HostImage(InkFormat(INKS, data_type), width, height, sample)}};
+}
+
+// The band is the given part of the page's only image.
+KovaErrorCode SendArea(const TestHost& host, const TestPage& page, const area_info& area) {
+    const HostImage& image = page.images.front();
+    auto channels = image.Line(area.band_rect.top);
+    for (const uint8_t*& channel : channels) channel += area.band_rect.left * image.Info().bytes_for_next_pixel;
+    const bandbmp_info2 record = {channels.data(), image.Stride(), 0};
+    return Kova().BandOut2(host.handle, 1, &area, 1, &record, 0);
+}
+
+std::map<PlaneId, DotPlane> Print(const TestPage& page) {
+    TestHost host;
+    EXPECT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    EXPECT_EQ(host.PrintPage(page), KOVA_OK);
+    return host.Printed().pages.at(0).planes;
+}
+
+// Noise within the rectangles, and no ink elsewhere.
+SampleFunction NoiseWithin(std::vector<KOVA_RECT> rects) {
+    return [rects, noise = Noise(256)](int32_t x, int32_t y, int32_t channel) {
+        const bool inside = std::ranges::any_of(
+            rects, [&](const KOVA_RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+        return inside ? noise(x, y, channel) : 0;
+    };
+}
+
+TEST(BandRoad, PrintsOnlyTheClipsAndNothingOfAnEarlierWiderBand) {
+    const TestPage page = InkPage(WIDTH, 100, Noise(256));
+    TestHost host;
+    host.printer.ini["HT_ThreadNum"] = "3";
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    ASSERT_EQ(SendArea(host, page, {{0, 0, WIDTH, 44}, {0, 0, WIDTH, 40}}), KOVA_OK);
+    ASSERT_EQ(SendArea(host, page, {{9, 36, 40, 100}, {2, 4, 21, 53}}), KOVA_OK);
+    ASSERT_EQ(host.EndPage(), KOVA_OK);
+    EXPECT_EQ(host.Printed().pages.at(0).planes,
+              Print(InkPage(WIDTH, 100, NoiseWithin({{0, 0, WIDTH, 40}, {11, 40, 30, 89}}))));
+}
+
+TEST(BandRoad, PrintsRowsThatAreSentTwiceOnlyOnce) {
+    const TestPage page = InkPage(WIDTH, 160, Noise(256));
+    TestHost host;
+    host.printer.ini["HT_ThreadNum"] = "4";
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    for (const auto& [top, bottom] : {std::pair(0, 80), {50, 130}, {10, 40}, {130, 160}}) {
+        ASSERT_EQ(host.Band(page, top, bottom), KOVA_OK);
+    }
+    ASSERT_EQ(host.EndPage(), KOVA_OK);
+    EXPECT_EQ(host.Printed().pages.at(0).planes, Print(page));
+}
+
+TEST(BandRoad, FeedsABannerAcrossTheClippedEndOfAPage) {
+    const TestPage page = InkPage(WIDTH, 200, Noise(256));
+    TestHost host;
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    ASSERT_EQ(host.Set(KOVA_PARAM_PAGE_KIND, {KOVA_PAGE_BANNER}), KOVA_OK);
+    for (int count = 0; count < 2; ++count) {
+        ASSERT_EQ(host.StartPage(page), KOVA_OK);
+        ASSERT_EQ(SendArea(host, page, {{0, 0, WIDTH, 200}, {0, 0, WIDTH, 30}}), KOVA_OK);
+        ASSERT_EQ(host.EndPage(), KOVA_OK);
+    }
+    ASSERT_EQ(host.EndJob(), KOVA_OK);
+
+    const auto top_rows = NoiseWithin({{0, 0, WIDTH, 30}});
+    const auto both = [&](int32_t x, int32_t y, int32_t channel) { return top_rows(x, y % 200, channel); };
+    EXPECT_EQ(host.Printed().pages.at(0).planes, Print(InkPage(WIDTH, 400, both)));
+}
+
+TEST(BandRoad, EstimatesInkFromThePixelsAtMultiplesOfTheStep) {
+    constexpr int32_t STEP = 3;
+    const auto count = [](const TestPage& page, int32_t skip, const Values& bands) {
+        TestHost host;
+        EXPECT_EQ(host.Create(), KOVA_OK);
+        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
+        EXPECT_EQ(host.StartJob(), KOVA_OK);
+        EXPECT_EQ(host.PrintPage(page, bands), KOVA_OK);
+        EXPECT_TRUE(host.output.empty());
+        return host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+    };
+    const auto samples = [noise = Noise(256)](int32_t x, int32_t y, int32_t ink) {
+        return noise(STEP * x, STEP * y, ink);
+    };
+    const auto wide = [noise = Noise(256)](int32_t x, int32_t y, int32_t ink) { return 257 * noise(x, y, ink); };
+
+    const auto expected = count(InkPage(16, 34, samples), 0, {34});
+    EXPECT_NE(expected, std::vector<uint8_t>(expected.size()));
+    EXPECT_EQ(count(InkPage(46, 100, Noise(256)), STEP - 1, {7, 1, 50}), expected);
+    EXPECT_EQ(count(InkPage(46, 100, wide, KOVA_DATA_INK_16), STEP - 1, {11}), expected);
+}
+
+TEST(BandRoad, CountsTheDotsOfAnInkSubsetUnderTheirOwnInk) {
+    TestPage page = InkPage(WIDTH, 20, Noise(256));
+    page.groups = {{{INK_BLACK}, {0}}};
+    TestHost host;
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    ASSERT_EQ(host.Set(KOVA_PARAM_DOT_COUNT_MODE, {KOVA_DOT_COUNT_ON}), KOVA_OK);
+    ASSERT_EQ(host.PrintPage(page), KOVA_OK);
+
+    const DotPlane black = host.Printed().pages.at(0).planes.at({0, 0});
+    const auto counters = host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+    for (int size = 1; size <= 3; ++size) {
+        EXPECT_EQ(LoadLittle<uint64_t>(&counters.at((3 * (INKS - 1) + size - 1) * 8)), black.Count(size));
+    }
+}
+
+TEST(BandRoad, RefusesLinesThatAreNarrowerThanThePrintersOwn) {
+    TestHost host;
+    host.printer.print_modes.Parameter(KVIDS32_PRT_RES_X).default_value = {2 * SAMPLE_PRINT_RESOLUTION};
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    EXPECT_EQ(host.PrintPage(InkPage(WIDTH, 8, Noise(256))), KOVA_ERR_PARAM_OUTRANGE);
+}
+
+TEST(BandRoad, SendsARasterCallbackNoOpeningCommands) {
+    TestHost host;
+    host.printer.files["CR"] = BuildCommandResource({{0, {{ConstElement("open")}}}});
+    EXPECT_EQ(host.Create(KOVA_SPOOL_HALFTONE), KOVA_OK);
+    EXPECT_EQ(host.callbacks_made, 0);
+}
+
+// Two layers of four inks, with the target ink in the place of black.
+void UseTargetInk(SamplePrinter& printer) {
+    PrintModeSet& set = printer.print_modes;
+    for (auto& [id, values] : set.modes[MODE_SCREENED].values) std::ranges::replace(values, INK_BLACK, TARGET_INK);
+    set.modes[MODE_SCREENED].values[PARAM_LAYER_COUNT] = {2};
+    set.modes[MODE_SCREENED].values[PARAM_RASTER_HEADER_FORM] = {1};
+    set.Parameter(PARAM_DOT_COUNT_WEIGHTS).default_value = {1, 2, 1, 1};
+}
+
+TEST(TargetInk, IsPrintedAsAShareOfTheOthersInTheFirstLayersOnly) {
+    // Half of cyan and twice magenta.
+    const auto with_target = [noise = Noise(40)](int32_t x, int32_t y, int32_t ink) {
+        const int values[] = {2 * noise(x, y, 0), noise(x, y, 1), 0, noise(x, y, 0) + noise(x, y, 1)};
+        return values[ink];
+    };
+    TestHost plain;
+    UseTargetInk(plain.printer);
+    ASSERT_EQ(plain.Begin(MODE_SCREENED), KOVA_OK);
+    ASSERT_EQ(plain.PrintPage(InkPage(WIDTH, 33, with_target)), KOVA_OK);
+    auto expected = plain.Printed().pages.at(0).planes;
+    ASSERT_EQ(expected.erase({2, 0}), 1U);
+
+    TestHost host;
+    UseTargetInk(host.printer);
+    host.printer.print_modes.Parameter(PARAM_TARGET_INK_RATE).default_value = {50};
+    host.printer.print_modes.Parameter(PARAM_TARGET_INK_LAYERS).default_value = {1};
+    host.printer.ini["LogLevel"] = "16";
+    host.EnableLogs();
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    const auto any_target = [&](int32_t x, int32_t y, int32_t ink) { return ink == 3 ? 255 : with_target(x, y, ink); };
+    ASSERT_EQ(host.PrintPage(InkPage(WIDTH, 33, any_target)), KOVA_OK);
+    EXPECT_EQ(host.Printed().pages.at(0).planes, expected);
+
+    const auto field = [](int value) { return std::to_string(value) + "\t "; };
+    const int target = with_target(0, 0, 3);
+    const std::string log = host.Log("Op.log");
+    EXPECT_EQ(log.substr(0, log.find('\n')), field(with_target(0, 0, 0)) + field(with_target(0, 0, 1)) + field(0) +
+                                                 field(target) + field(512 * target) + std::to_string(256 * target));
+    EXPECT_EQ(std::ranges::count(log, '\n'), WIDTH * 33);
+}
+
+}  // namespace
+}  // namespace kova::test
