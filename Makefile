@@ -7,7 +7,7 @@ SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.c' 
 build = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS)
 check = $(call build,$(1)) && ctest --preset $(1) --parallel $(JOBS)
 
-.PHONY: all demo test test-portable bench fuzz format check-format clean
+.PHONY: all demo test test-threads test-portable test-install bench fuzz format check-format clean
 
 all:
 	@scripts/install-packages build
@@ -22,10 +22,21 @@ test:
 	$(call check,release)
 	$(call check,sanitize)
 
-test-portable:
-	@scripts/install-packages build test portable
+# Whole jobs, and the parts that start threads, under ThreadSanitizer.
+test-threads:
+	@scripts/install-packages build
+	$(call check,threads)
+
+test-portable: all
+	@scripts/install-packages test portable
 	$(call check,x86)
 	$(call build,windows)
+	@for preset in release x86 windows; do scripts/check-exports $$preset || exit; done
+	build/release/bin/job_digests > build/release/digests.txt
+	qemu-i386 build/x86/bin/job_digests | diff build/release/digests.txt -
+
+test-install: all
+	scripts/check-install
 
 bench: all
 	@for program in build/release/bin/*_bench; do $$program || exit; done
