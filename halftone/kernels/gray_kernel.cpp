@@ -1,27 +1,37 @@
 #include "halftone/kernels/gray_kernel.h"
 
-#include <bit>
+#include <algorithm>
+#include <array>
 
-#include "halftone/kernels/pixel_source.h"
+#include "halftone/kernels/sample_gather.h"
 
 namespace kova::halftone {
 namespace {
 
-uint8_t Luminance(Lanes rgb) {
-    return static_cast<uint8_t>((30u * LaneValue(rgb, 0) + 59u * LaneValue(rgb, 1) + 11u * LaneValue(rgb, 2)) / 100);
+// A multiple of every scale.
+constexpr size_t STRIP_PIXELS = 512;
+
+void WriteLuminance(const LinePair& lines, int line, size_t first_pixel, std::span<uint8_t> output) {
+    std::array<std::array<uint8_t, STRIP_PIXELS>, 3> rgb;
+    for (int channel = 0; channel < std::ssize(rgb); ++channel) {
+        GatherSamples(ChannelRow(lines, line, channel), first_pixel, lines.geometry.scale,
+                      std::span(rgb[channel]).first(output.size()));
+    }
+    for (size_t x = 0; x < output.size(); ++x) {
+        const auto weighted = static_cast<uint16_t>(30 * rgb[0][x] + 59 * rgb[1][x] + 11 * rgb[2][x]);
+        output[x] = static_cast<uint8_t>(weighted / 100);
+    }
 }
 
 }  // namespace
 
 void SeparateGray(const LinePair& lines, InkPlaneBuffer& ink_buffer) {
-    const InkPlaneRange output = RecordOutputRange(lines, ink_buffer);
-    const PixelSource<3> source(lines);
-    const int scale_shift = std::countr_zero<unsigned>(lines.geometry.scale);
-
+    const InkPlaneRange range = RecordOutputRange(lines, ink_buffer);
+    const size_t end = range.first + range.count;
     for (int line = 0; line < ink_buffer.GetDistinctRowCount(); ++line) {
         uint8_t* const row = ink_buffer.GetInkPlane8(0, line);
-        for (size_t x = output.first, end = x + output.count; x < end; ++x) {
-            row[x] = Luminance(source.Colour(line, x >> scale_shift));
+        for (size_t x = range.first; x < end; x += STRIP_PIXELS) {
+            WriteLuminance(lines, line, x / lines.geometry.scale, {row + x, std::min(STRIP_PIXELS, end - x)});
         }
     }
 }

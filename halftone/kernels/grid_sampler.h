@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "halftone/kernels/block_strip.h"
 #include "halftone/kernels/extra_ink.h"
 #include "halftone/kernels/lanes.h"
-#include "halftone/kernels/separation_dither.h"
 #include "halftone/kernels/separation_kernel.h"
 #include "halftone/pipeline/colour/lut/colour_lut.h"
 
@@ -30,9 +30,9 @@ public:
 
     // The mean of 2^LOG2_NODES nodes. `offset` is below the distance between two of them.
     template <int LOG2_NODES>
-    Inks Sample(Lanes colour, int group, uint32_t offset, uint32_t rounding) const {
+    Inks Sample(Colour colour, int group, uint32_t offset, uint32_t rounding) const {
         std::array<uint32_t, CHANNELS> coordinates;
-        for (int axis = 0; axis < CHANNELS; ++axis) coordinates[axis] = m_Coordinates[LaneValue(colour, axis)] + offset;
+        for (int axis = 0; axis < CHANNELS; ++axis) coordinates[axis] = m_Coordinates[colour[axis]] + offset;
 
         Inks sum;
         for (uint32_t distance = 0; distance < NODE_DISTANCE; distance += NODE_DISTANCE >> LOG2_NODES) {
@@ -46,7 +46,7 @@ public:
     }
 
     template <int LOG2_NODES>
-    Inks Dithered(Lanes colour, int group, StepDither dither) const {
+    Inks Dithered(Colour colour, int group, StepDither dither) const {
         return Sample<LOG2_NODES>(colour, group, dither.offset >> LOG2_NODES, dither.NodeRounding(LOG2_NODES));
     }
 
@@ -54,10 +54,10 @@ private:
     static constexpr int AXIS_BITS = std::countr_zero<unsigned>(CHANNELS == 3 ? RGB_GRID_NODES : CMYK_GRID_NODES);
     static constexpr uint32_t NODE_DISTANCE = 1 << DENSE_FRACTION_BITS;
 
-    Inks ReadNode(const uint32_t* node, Lanes colour, int group) const {
+    Inks ReadNode(const uint32_t* node, Colour colour, int group) const {
         if constexpr (EXTRA_INK) {
             if (m_ExtraInk->flags != 0) {
-                const int brightness = std::max({LaneValue(colour, 0), LaneValue(colour, 1), LaneValue(colour, 2)});
+                const int brightness = std::max({colour[0], colour[1], colour[2]});
                 std::array<uint32_t, Inks::WORDS> treated;
                 TreatExtraInkNode(*m_ExtraInk, Gamma(group), brightness, INKS, node, treated.data());
                 return Inks::FromNode(treated.data());

@@ -1,4 +1,4 @@
-// Arithmetic on four 8-bit values at a time, each in a 16-bit lane of one word, the first in the lowest. The spare
+// Arithmetic on four ink values at a time, each in a 16-bit lane of one word, the first in the lowest. The spare
 // bits above a value take the carries of sums, so no lane disturbs the next.
 #pragma once
 
@@ -14,29 +14,12 @@ using Lanes = uint64_t;
 inline constexpr int LANES_PER_WORD = 4;
 inline constexpr int LANE_BITS = 16;
 
-constexpr Lanes MakeLanes(Lanes first, Lanes second, Lanes third, Lanes fourth) {
-    return first | second << LANE_BITS | third << 2 * LANE_BITS | fourth << 3 * LANE_BITS;
-}
-
 constexpr Lanes InEveryLane(uint32_t value) {
-    return value * MakeLanes(1, 1, 1, 1);
+    return value * Lanes{0x0001'0001'0001'0001};
 }
 
-constexpr uint8_t LaneValue(Lanes lanes, int lane) {
-    return static_cast<uint8_t>(lanes >> LANE_BITS * lane);
-}
-
-// (sum + rounding) >> shift in every lane.
-constexpr Lanes DivideLanes(Lanes sum, uint32_t rounding, int shift) {
-    return (sum + InEveryLane(rounding)) >> shift & InEveryLane(0xFF);
-}
-
-// Whether |a - b| <= limit in every lane. A bias in the top bit keeps each difference positive, and survives exactly
-// when the difference is within the limit.
-constexpr bool AreLanesClose(Lanes a, Lanes b, Lanes limits) {
-    constexpr Lanes BIAS = InEveryLane(0x8000);
-    return ((BIAS + limits + a - b) & (BIAS + limits + b - a) & BIAS) == BIAS;
-}
+// Looking a rounding up is quicker than spreading it over the lanes.
+inline constexpr std::array ROUNDING_LANES{InEveryLane(0), InEveryLane(1), InEveryLane(2), InEveryLane(3)};
 
 // The values of a colour's inks, or sums of them.
 template <int INKS>
@@ -51,7 +34,13 @@ struct InkLanes {
         return inks;
     }
 
-    uint8_t operator[](int ink) const { return LaneValue(words[ink / LANES_PER_WORD], ink % LANES_PER_WORD); }
+    // `condition ? chosen : other`, without a branch.
+    static InkLanes Select(bool condition, const InkLanes& chosen, InkLanes other) {
+        for (int i = 0; i < WORDS; ++i) other.words[i] ^= (other.words[i] ^ chosen.words[i]) & -Lanes{condition};
+        return other;
+    }
+
+    uint8_t operator[](int ink) const { return static_cast<uint8_t>(words[ink / LANES_PER_WORD] >> LANE_BITS * (ink % LANES_PER_WORD)); }
 
     void Set(int ink, uint8_t value) {
         const int shift = LANE_BITS * (ink % LANES_PER_WORD);
@@ -69,9 +58,10 @@ struct InkLanes {
         return mask;
     }
 
+    // (sum + rounding) >> shift for every ink, with a rounding of at most 3.
     InkLanes Divided(uint32_t rounding, int shift) const {
         InkLanes quotient;
-        for (int i = 0; i < WORDS; ++i) quotient.words[i] = DivideLanes(words[i], rounding, shift);
+        for (int i = 0; i < WORDS; ++i) quotient.words[i] = (words[i] + ROUNDING_LANES[rounding]) >> shift & InEveryLane(0xFF);
         return quotient;
     }
 };

@@ -2,56 +2,47 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "base/util/byte_order.h"
+#include "halftone/kernels/sample_gather.h"
 
 namespace kova::halftone {
 namespace {
 
-// Each input sample, `step` samples after the last, fills `scale` output pixels.
-template <typename Sample>
-void CopyRow(const uint8_t* input, size_t step, int scale, InkPlaneRange range, Sample* output) {
-    const size_t first = range.first;
-    if (step == 1 && scale == 1 && NATIVE_BYTE_ORDER == ByteOrder::Little) {
-        std::memcpy(output + first, input + first * sizeof(Sample), range.count * sizeof(Sample));
-        return;
-    }
-    const int scale_shift = std::countr_zero<unsigned>(scale);
-    for (size_t x = first, end = first + range.count; x < end; ++x) {
-        output[x] = LoadLittle<Sample>(input + (x >> scale_shift) * step * sizeof(Sample));
-    }
+void CopySamples(const LinePair& lines, int line, int plane, std::span<uint8_t> output) {
+    GatherSamples(ChannelRow(lines, line, plane), lines.first, lines.geometry.scale, output);
 }
 
-template <typename Sample>
-void CopyInkRow(const uint8_t* input, const LineGeometry& geometry, InkPlaneRange range, bool masked, Sample* output) {
-    if (!output) return;
-    if (masked) {
-        std::fill_n(output + range.first, range.count, 0);
-    } else {
-        CopyRow(input, geometry.pixel_step, geometry.scale, range, output);
-    }
+void CopySamples(const LinePair& lines, int line, int plane, std::span<uint16_t> output) {
+    const size_t stride = lines.geometry.pixel_step * sizeof(uint16_t);
+    const uint8_t* const input = lines.rows[line * lines.rows.size() / 2 + plane] + lines.first * stride;
+    const int scale_shift = std::countr_zero<unsigned>(lines.geometry.scale);
+    for (size_t x = 0; x < output.size(); ++x) output[x] = LoadLittle<uint16_t>(input + (x >> scale_shift) * stride);
 }
 
 }  // namespace
 
 void PassInksThrough(const LinePair& lines, InkPlaneBuffer& ink_buffer) {
     const InkPlaneRange range = RecordOutputRange(lines, ink_buffer);
-    const LineGeometry& geometry = lines.geometry;
-    const int planes = ink_buffer.GetInkPlaneCount();
+    const auto copy = [&](int line, int plane, auto* row) {
+        if (!row) return;
+        const std::span output(row + range.first, range.count);
+        if (ink_buffer.GetChannelMask(plane)) {
+            std::ranges::fill(output, 0);
+        } else {
+            CopySamples(lines, line, plane, output);
+        }
+    };
 
     for (int line = 0; line < ink_buffer.GetDistinctRowCount(); ++line) {
-        for (int plane = 0; plane < planes; ++plane) {
-            const uint8_t* const input = lines.rows[line * planes + plane];
-            const bool masked = ink_buffer.GetChannelMask(plane);
-            if (geometry.sample_bytes == 1) {
-                CopyInkRow(input, geometry, range, masked, ink_buffer.GetInkPlane8(plane, line));
-            } else {
-                CopyInkRow(input, geometry, range, masked, ink_buffer.GetInkPlane16(plane, line));
-            }
+        // An enabled row exists in just one of the two sample sizes.
+        for (int plane = 0; plane < ink_buffer.GetInkPlaneCount(); ++plane) {
+            copy(line, plane, ink_buffer.GetInkPlane8(plane, line));
+            copy(line, plane, ink_buffer.GetInkPlane16(plane, line));
         }
-        if (uint8_t* const attributes = ink_buffer.GetAttributePlane(line)) {
-            CopyRow(lines.attribute_rows[line], geometry.attribute_step, geometry.scale, range, attributes);
+        if (uint8_t* const row = ink_buffer.GetAttributePlane(line)) {
+            GatherSamples(AttributeRow(lines, line), lines.first, lines.geometry.scale,
+                          std::span(row + range.first, range.count));
         }
     }
 }

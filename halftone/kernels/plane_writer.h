@@ -17,11 +17,8 @@ public:
     explicit PlaneWriter(const InkPlaneBuffer& buffer) {
         for (int row = 0; row < InkPlaneBuffer::ROWS; ++row) {
             for (int ink = 0; ink < INKS; ++ink) m_InkRows[row][ink] = buffer.GetInkPlane8(ink, row);
-            m_AttributeRows[row] = buffer.GetAttributePlane(row);
         }
     }
-
-    bool HasAttributes() const { return m_AttributeRows[0] != nullptr; }
 
     // With a width of 1, `right` is dropped.
     void WriteInks(int row, size_t x, const InkLanes<INKS>& left, const InkLanes<INKS>& right) const {
@@ -30,10 +27,6 @@ public:
             const Lanes pairs = left.words[word] | right.words[word] << 8;
             Write(m_InkRows[row][ink] + x, static_cast<uint16_t>(pairs >> LANE_BITS * (ink % LANES_PER_WORD)));
         }
-    }
-
-    void WriteAttributes(int row, size_t x, uint8_t left, uint8_t right) const {
-        Write(m_AttributeRows[row] + x, static_cast<uint16_t>(left | right << 8));
     }
 
 private:
@@ -46,7 +39,6 @@ private:
     }
 
     std::array<std::array<uint8_t*, INKS>, InkPlaneBuffer::ROWS> m_InkRows;
-    std::array<uint8_t*, InkPlaneBuffer::ROWS> m_AttributeRows;
 };
 
 }  // namespace kova::halftone

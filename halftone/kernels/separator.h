@@ -1,18 +1,14 @@
 // The one loop behind every separation kernel.
 //
-// A step looks at a block of 2 x 2 input pixels. Where they are alike, their mean is converted once, carefully, and
-// smoothed with the step before. Across an edge each pixel is converted alone, from half as many nodes, so that the
-// edge stays sharp. Wherever a step covers a single input column, the block's right pixels are its left ones.
+// Where the pixels of a block are alike, their mean is converted once, carefully, and smoothed with the step before.
+// Across an edge each pixel is converted alone, from half as many nodes, so that the edge stays sharp.
 #pragma once
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 
+#include "halftone/kernels/block_strip.h"
 #include "halftone/kernels/grid_sampler.h"
-#include "halftone/kernels/pixel_source.h"
 #include "halftone/kernels/plane_writer.h"
-#include "halftone/kernels/separation_dither.h"
 #include "halftone/kernels/threshold_correction.h"
 #include "halftone/pipeline/colour/lut/direct_ink_table.h"
 
@@ -25,124 +21,60 @@ struct KernelOptions {
     bool extra_ink = false;
 };
 
-enum class KernelRole {
-    OneRow,  // identical lines at an even scale: a step reads one pixel and writes two to row 0
-    TwoRow,  // a step writes two pixels to each row
-    Direct,  // the same, with direct-ink pixels
-    Half,    // a step writes one pixel to each row, and nothing is smoothed
-};
-
 template <KernelOptions OPTIONS, KernelRole ROLE, int INKS>
 class Separator {
 public:
     Separator(const SeparationArgs& args, const InkPlaneBuffer& buffer)
-        : m_Source(args.lines),
-          m_Sampler(args),
+        : m_Sampler(args),
           m_Writer(buffer),
           m_Correction(args),
           m_KeptInks(KeptInks(args, buffer)),
           m_DirectInks(ROLE == KernelRole::Direct ? args.direct_inks->nodes.data() : nullptr),
           m_AveragesAmounts(buffer.GetHalfScaleGammaAverage()) {}
 
-    void Run(const LinePair& lines, uint32_t seed, InkPlaneRange output) {
-        const int scale_shift = std::countr_zero<unsigned>(lines.geometry.scale);
-        const size_t last_pixel = lines.end - 1;
-        const size_t to_right = HALF || lines.geometry.scale == 1 ? 1 : 0;
-
-        SeparationDither dither(seed);
-        for (size_t x = output.first, end = x + output.count; x < end; x += STEP_WIDTH) {
-            const size_t left = HALF ? 2 * x : x >> scale_shift;
-            Step(x, {left, std::min(left + to_right, last_pixel)}, dither.Next((x & STEP_WIDTH) != 0));
+    void SeparateStrip(const BlockStrip& strip) {
+        size_t x = strip.FirstOutputPixel();
+        for (int step = 0, steps = strip.StepCount(); step < steps; ++step, x += StepWidthOf(ROLE)) {
+            if (ROLE == KernelRole::OneRow || strip.IsSimilar(step)) [[likely]] {
+                const Inks inks = ConvertBlock(strip, step);
+                for (int row = 0; row < RowCountOf(ROLE); ++row) m_Writer.WriteInks(row, x, inks, inks);
+            } else {
+                SeparatePixels(strip, step, x);
+            }
         }
     }
 
 private:
     using Inks = InkLanes<INKS>;
 
-    struct Columns {
-        size_t left, right;
-    };
-
-    static constexpr bool HALF = ROLE == KernelRole::Half;
-    static constexpr int ROWS = ROLE == KernelRole::OneRow ? 1 : 2;
-    static constexpr int STEP_WIDTH = HALF ? 1 : 2;
     // A similar block is converted from 2 (RGB) or 4 (CMYK) nodes.
     static constexpr int LOG2_NODES = OPTIONS.channels - 2;
 
-    static constexpr Lanes SIMILAR_LIMITS = InEveryLane(25);
-    static constexpr Lanes SMOOTHING_LIMITS = MakeLanes(8, 8, 20, 8);
-    static constexpr int NO_GROUP = -1;
-
-    void Step(size_t x, Columns columns, StepDither dither) {
-        const Pixel top_left = m_Source.At(0, columns.left);
-        if constexpr (ROLE == KernelRole::OneRow) {
-            WriteBlock(x, ConvertBlock(top_left.colour, top_left, dither));
-        } else {
-            const Lanes top_right = m_Source.Colour(0, columns.right);
-            const Lanes bottom_left = m_Source.Colour(1, columns.left);
-            const Lanes bottom_right = m_Source.Colour(1, columns.right);
-            // Three of the six pairs decide; comparing the others as well would move dots.
-            const bool similar = AreLanesClose(top_left.colour, bottom_right, SIMILAR_LIMITS) &&
-                                 AreLanesClose(top_right, top_left.colour, SIMILAR_LIMITS) &&
-                                 AreLanesClose(top_right, bottom_left, SIMILAR_LIMITS);
-            if (similar && AttributesAgree(columns, top_left.Group())) [[likely]] {
-                const Lanes sum = top_left.colour + top_right + bottom_left + bottom_right;
-                WriteBlock(x, ConvertBlock(DivideLanes(sum, dither.MeanRounding(), 2), top_left, dither));
-            } else {
-                SeparatePixels(x, columns, dither);
-            }
-        }
-        if (m_Writer.HasAttributes()) CopyAttributes(x, columns);
-    }
-
-    bool AttributesAgree(Columns columns, int group) const {
-        if (!m_Source.HasAttributes()) return true;
-        const auto fits = [&](int line, size_t column) {
-            const uint8_t attribute = m_Source.Attribute(line, column);
-            return PlaneGroupOfAttribute(attribute) == group && !IsDirectInk(attribute);
-        };
-        return fits(0, columns.left) && fits(0, columns.right) && fits(1, columns.left) && fits(1, columns.right);
-    }
-
-    static bool IsDirectInk(uint8_t attribute) {
-        return ROLE == KernelRole::Direct && (attribute & ATTRIBUTE_DIRECT_INK) != 0;
-    }
-
-    // The mean is what is converted, but the top left pixel is what the next step compares with. The history keeps
-    // the inks as they were before correction and clearing.
-    Inks ConvertBlock(Lanes mean, Pixel top_left, StepDither dither) {
-        const int group = top_left.Group();
-        const bool continues = group == m_PreviousGroup;
+    // Smoothing sees the inks as they are before correction and clearing.
+    Inks ConvertBlock(const BlockStrip& strip, int step) {
+        const Colour mean = strip.MeanAt(step);
+        const int group = strip.GroupAt(step);
+        const StepDither dither = strip.DitherAt(step);
 
         Inks inks = m_Sampler.template Dithered<LOG2_NODES>(mean, group, dither);
-        if constexpr (!HALF) {
+        if constexpr (ROLE != KernelRole::Half) {
             // Averaging a value with itself changes nothing, and spares a branch that noise makes unpredictable.
-            const bool smooth = continues & AreLanesClose(top_left.colour, m_PreviousColour, SMOOTHING_LIMITS);
-            inks = (inks + (smooth ? m_PreviousInks : inks)).Divided(dither.SmoothingRounding(), 1);
-            m_PreviousInks = inks;
+            const Inks partner = Inks::Select(strip.IsSmoothed(step), m_PreviousInks, inks);
+            inks = m_PreviousInks = (inks + partner).Divided(dither.SmoothingRounding(), 1);
         }
         if constexpr (OPTIONS.threshold != ThresholdPolicy::None) {
-            const bool repeated = continues && mean == m_PreviousColour;
-            inks.words[0] = m_Correction.Correct(inks.words[0], m_Sampler, mean, group, repeated);
+            inks.words[0] = m_Correction.Correct(inks.words[0], m_Sampler, strip, step);
         }
-        m_PreviousColour = HALF ? mean : top_left.colour;
-        m_PreviousGroup = group;
-        return Finish(inks, {mean, top_left.attribute});
+        return Finish(inks, {mean, strip.PixelAt(step, 0, 0).attribute});
     }
 
-    void WriteBlock(size_t x, const Inks& inks) const {
-        for (int row = 0; row < ROWS; ++row) m_Writer.WriteInks(row, x, inks, inks);
-    }
-
-    void SeparatePixels(size_t x, Columns columns, StepDither dither) {
-        m_PreviousGroup = NO_GROUP;
-#pragma GCC unroll 1
-        for (int row = 0; row < ROWS; ++row) {
-            const Pixel left = m_Source.At(row, columns.left);
-            const Pixel right = m_Source.At(row, columns.right);
-            const Inks left_inks = ConvertPixel(left, dither);
-            const Inks right_inks = ConvertPixel(right, dither);
-            if constexpr (HALF) {
+    void SeparatePixels(const BlockStrip& strip, int step, size_t x) const {
+        for (int row = 0; row < RowCountOf(ROLE); ++row) {
+            const Pixel left = strip.PixelAt(step, row, 0);
+            const Pixel right = strip.PixelAt(step, row, 1);
+            const Inks left_inks = ConvertPixel(left, strip.DitherAt(step));
+            const Inks right_inks = ConvertPixel(right, strip.DitherAt(step));
+            if constexpr (ROLE == KernelRole::Half) {
                 const Inks mean = AveragePair(left_inks, left.Group(), right_inks, right.Group());
                 m_Writer.WriteInks(row, x, mean, mean);
             } else {
@@ -152,8 +84,8 @@ private:
     }
 
     Inks ConvertPixel(Pixel pixel, StepDither dither) const {
-        if (IsDirectInk(pixel.attribute)) {
-            return Inks::FromNode(m_DirectInks + LaneValue(pixel.colour, OPTIONS.channels - 1) * Inks::WORDS);
+        if (ROLE == KernelRole::Direct && (pixel.attribute & ATTRIBUTE_DIRECT_INK) != 0) {
+            return Inks::FromNode(m_DirectInks + pixel.colour[OPTIONS.channels - 1] * Inks::WORDS);
         }
         return Finish(m_Sampler.template Dithered<LOG2_NODES - 1>(pixel.colour, pixel.Group(), dither), pixel);
     }
@@ -163,7 +95,6 @@ private:
         const GammaTables& left_curve = m_Sampler.Gamma(left_group);
         const GammaTables& right_curve = m_Sampler.Gamma(right_group);
         Inks mean;
-#pragma GCC unroll 1
         for (int ink = 0; ink < INKS; ++ink) {
             mean.Set(ink, LookupCurvePairAverage(left[ink], left_curve, right[ink], right_curve));
         }
@@ -173,7 +104,8 @@ private:
     // Clears the planes that the option set withholds from this pixel.
     Inks Finish(const Inks& inks, Pixel pixel) const {
         constexpr uint8_t NEVER_BLANK = ATTRIBUTE_DIRECT_INK | ATTRIBUTE_KEEP_BLANK;
-        const bool blank = OPTIONS.clears_blank && pixel.colour == 0 && (pixel.attribute & NEVER_BLANK) == 0;
+        const auto [cyan, magenta, yellow, black] = pixel.colour;
+        const bool blank = OPTIONS.clears_blank && (cyan | magenta | yellow | black | (pixel.attribute & NEVER_BLANK)) == 0;
         return blank || OPTIONS.extra_ink ? inks & m_KeptInks : inks;
     }
 
@@ -186,32 +118,20 @@ private:
         return mask;
     }
 
-    void CopyAttributes(size_t x, Columns columns) const {
-        for (int row = 0; row < ROWS; ++row) {
-            m_Writer.WriteAttributes(row, x, m_Source.Attribute(row, columns.left),
-                                     m_Source.Attribute(row, columns.right));
-        }
-    }
-
-    const PixelSource<OPTIONS.channels> m_Source;
     const GridSampler<OPTIONS.channels, INKS, OPTIONS.extra_ink> m_Sampler;
-    const PlaneWriter<INKS, STEP_WIDTH> m_Writer;
+    const PlaneWriter<INKS, StepWidthOf(ROLE)> m_Writer;
     ThresholdCorrection<OPTIONS.threshold, LOG2_NODES> m_Correction;
     const Inks m_KeptInks;
     const uint32_t* const m_DirectInks;
     const bool m_AveragesAmounts;
-
-    // The last step, if it was a similar block.
-    int m_PreviousGroup = NO_GROUP;
-    Lanes m_PreviousColour = 0;
     Inks m_PreviousInks;
 };
 
 // Inlined whole, the separator is a set of locals that the byte stores into the planes cannot alias.
 template <KernelOptions OPTIONS, KernelRole ROLE, int INKS>
 [[gnu::flatten]] void Separate(const SeparationArgs& args, InkPlaneBuffer& buffer) {
-    const InkPlaneRange output = RecordOutputRange(args.lines, buffer);
-    Separator<OPTIONS, ROLE, INKS>(args, buffer).Run(args.lines, args.seed, output);
+    Separator<OPTIONS, ROLE, INKS> separator(args, buffer);
+    for (BlockStrip strip(args, ROLE, buffer); strip.Advance();) separator.SeparateStrip(strip);
 }
 
 }  // namespace kova::halftone

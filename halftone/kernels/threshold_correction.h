@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
+#include "halftone/kernels/block_strip.h"
 #include "halftone/kernels/lanes.h"
 #include "halftone/kernels/separation_kernel.h"
 #include "halftone/pipeline/colour/lut/colour_lut.h"
@@ -34,18 +36,19 @@ public:
         }
     }
 
-    // Corrects the first four inks of `colour`. `repeated`: the step before had this colour and group.
+    // Corrects the first four inks of a similar block.
     template <typename Sampler>
-    Lanes Correct(Lanes inks, const Sampler& sampler, Lanes colour, int group, bool repeated) {
-        const Lanes light = LightInks(inks, group);
-        const bool cached = POLICY == ThresholdPolicy::Decaying && m_CacheValid && repeated;
-        m_CacheValid = light != 0;
-        if (light == 0) return inks;
+    Lanes Correct(Lanes inks, const Sampler& sampler, const BlockStrip& strip, int step) {
+        const int group = strip.GroupAt(step);
+        const Lanes carries = LightInks(inks, group);
+        const bool cache_valid = std::exchange(m_CacheValid, carries != 0);
+        if (carries == 0) return inks;
 
-        if (!cached) {
-            m_Undithered = sampler.template Sample<LOG2_NODES>(colour, group, m_Offset, 0).words[0];
+        if (POLICY == ThresholdPolicy::Fixed || !cache_valid || !strip.IsRepeated(step)) {
+            m_Undithered = sampler.template Sample<LOG2_NODES>(strip.MeanAt(step), group, m_Offset, 0).words[0];
             if constexpr (POLICY == ThresholdPolicy::Decaying) m_Offset >>= LOG2_NODES;
         }
+        const Lanes light = carries - (carries >> 8);
         return (inks & ~light) | (m_Undithered & light);
     }
 
@@ -53,12 +56,11 @@ private:
     static constexpr std::array PLANES{0, 2};
     static constexpr uint32_t FIRST_OFFSET = LOG2_NODES == 1 ? 96 : 16;
 
-    // 0xFF in each lane with 0 < ink <= level. Either comparison carries into bit 8.
+    // Bit 8 of each lane with 0 < ink <= level: either comparison carries into it.
     Lanes LightInks(Lanes inks, int group) const {
         const Lanes not_zero = inks + InEveryLane(0xFF);
         const Lanes not_above = m_Levels[group] + InEveryLane(0x100) - inks;
-        const Lanes both = not_zero & not_above & InEveryLane(0x100);
-        return both - (both >> 8);
+        return not_zero & not_above & InEveryLane(0x100);
     }
 
     std::array<Lanes, 2> m_Levels{};  // by plane group; 0 for the planes that are never corrected

@@ -17,7 +17,8 @@ using test::ReferenceOptions;
 using test::ReferenceRole;
 using test::ReferenceRows;
 
-constexpr int WIDTH = 150;
+// More than two strips of steps.
+constexpr int WIDTH = 560;
 constexpr uint8_t UNWRITTEN = 0xA5;
 
 class Dice {
@@ -218,7 +219,7 @@ TEST_P(SeparationKernels, WriteExactlyWhatTheSlowReferenceWrites) {
     const std::vector<uint32_t> nodes = ScrambledNodes(set.options.channels);
     Dice dice;
     const auto check = [&](SeparationKernel kernel, ReferenceRole role, int inks) {
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < 8; ++round) {
             ASSERT_TRUE(RandomCall(set.options, role, inks, nodes, dice).AgreesWithReference(kernel))
                 << inks << " inks, role " << static_cast<int>(role) << ", round " << round;
         }
