@@ -91,7 +91,8 @@ void BlockStrip::GroupByAttributes() {
     const PixelBytes& bottom = m_Lines[1].attributes;
     for (size_t step = 0; step < STRIP_STEPS; ++step) {
         const size_t left = 2 * step, right = left + 1;
-        const uint8_t in_group_1 = GroupOf(top[left]) + GroupOf(top[right]) + GroupOf(bottom[left]) + GroupOf(bottom[right]);
+        const uint8_t in_group_1 =
+            GroupOf(top[left]) + GroupOf(top[right]) + GroupOf(bottom[left]) + GroupOf(bottom[right]);
         const uint8_t isolated = (top[left] | top[right] | bottom[left] | bottom[right]) & isolating;
         m_Groups[step + 1] = (in_group_1 % 4 | isolated) == 0 ? in_group_1 / 4 : NO_GROUP;
     }
@@ -114,7 +115,8 @@ void BlockStrip::CompareAndAverage(int channel) {
         top_lefts[step] = top_left;
     }
 
-    for (size_t step = 0; step < STRIP_STEPS; ++step) m_Groups[step + 1] |= spreads[step] > SIMILAR_LIMIT ? NO_GROUP : 0;
+    for (size_t step = 0; step < STRIP_STEPS; ++step)
+        m_Groups[step + 1] |= spreads[step] > SIMILAR_LIMIT ? NO_GROUP : 0;
     m_Means[channel] = means;
     std::ranges::copy(m_Role == KernelRole::Half ? means : top_lefts, m_References[channel].begin() + 1);
 }

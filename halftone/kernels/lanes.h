@@ -40,7 +40,9 @@ struct InkLanes {
         return other;
     }
 
-    uint8_t operator[](int ink) const { return static_cast<uint8_t>(words[ink / LANES_PER_WORD] >> LANE_BITS * (ink % LANES_PER_WORD)); }
+    uint8_t operator[](int ink) const {
+        return static_cast<uint8_t>(words[ink / LANES_PER_WORD] >> LANE_BITS * (ink % LANES_PER_WORD));
+    }
 
     void Set(int ink, uint8_t value) {
         const int shift = LANE_BITS * (ink % LANES_PER_WORD);
@@ -61,7 +63,8 @@ struct InkLanes {
     // (sum + rounding) >> shift for every ink, with a rounding of at most 3.
     InkLanes Divided(uint32_t rounding, int shift) const {
         InkLanes quotient;
-        for (int i = 0; i < WORDS; ++i) quotient.words[i] = (words[i] + ROUNDING_LANES[rounding]) >> shift & InEveryLane(0xFF);
+        for (int i = 0; i < WORDS; ++i)
+            quotient.words[i] = (words[i] + ROUNDING_LANES[rounding]) >> shift & InEveryLane(0xFF);
         return quotient;
     }
 };

@@ -105,7 +105,8 @@ private:
     Inks Finish(const Inks& inks, Pixel pixel) const {
         constexpr uint8_t NEVER_BLANK = ATTRIBUTE_DIRECT_INK | ATTRIBUTE_KEEP_BLANK;
         const auto [cyan, magenta, yellow, black] = pixel.colour;
-        const bool blank = OPTIONS.clears_blank && (cyan | magenta | yellow | black | (pixel.attribute & NEVER_BLANK)) == 0;
+        const bool blank =
+            OPTIONS.clears_blank && (cyan | magenta | yellow | black | (pixel.attribute & NEVER_BLANK)) == 0;
         return blank || OPTIONS.extra_ink ? inks & m_KeptInks : inks;
     }
 
