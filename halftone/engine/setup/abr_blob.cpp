@@ -44,7 +44,7 @@ bool BuildAbrTables(const JobSetup& job, PlaneGroupSet& set) {
         !CreateGroupScreens(job, screen_build, set)) {
         return false;
     }
-    CreateGroupDotLevels(job, DotLevelLayout::Entries32, false, set);
+    if (!IsGray(job)) CreateGroupDotLevels(job, DotLevelLayout::Entries32, false, set);
     return true;
 }
 

@@ -81,12 +81,12 @@ TEST(ColourSet, TakesTheTintCurvesOfTheLightInksWhenItHasBoth) {
     EXPECT_EQ(curves[2].y, (std::array{50, 0, 60, 40, 20, 10}));
 
     ExpectVerdicts(ParseColourSet, bytes,
-                   {{FIRST_OF_TWO + 6, 3, 0},           // dimension
-                    {FIRST_OF_TWO + 8, 6, 0},           // an entry kind that may not occur
-                    {FIRST_OF_TWO + 8, 21, ACCEPTED},   // one that is skipped
-                    {FIRST_OF_TWO + 13, 74, 0},         // range
-                    {X_RECORDS, 76, 0},                 // a position outside it
-                    {X_RECORDS + 8 * 5 + 4, 1, 0}});  // a factor where there is no tint
+                   {{FIRST_OF_TWO + 6, 3, 0},          // dimension
+                    {FIRST_OF_TWO + 8, 6, 0},          // an entry kind that may not occur
+                    {FIRST_OF_TWO + 8, 21, ACCEPTED},  // one that is skipped
+                    {FIRST_OF_TWO + 13, 74, 0},        // range
+                    {X_RECORDS, 76, 0},                // a position outside it
+                    {X_RECORDS + 8 * 5 + 4, 1, 0}});   // a factor where there is no tint
 
     const Resource one_light = ColourSetBuilder().Tint().GrayInks({1, {0, 4}, {0}, {0, 0}}).Build();
     EXPECT_FALSE(ParseColourSet(one_light, NQM_BUILD)->ColourSetSelectCtcn());

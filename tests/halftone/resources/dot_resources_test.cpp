@@ -11,16 +11,16 @@ using namespace samples;
 
 // One channel of ink 7 with two dot sizes, two levels and table elements of three bytes.
 const Resource DOTS = {
-    0, 0, 0, 0, 0xFB, 0x69, 0xF7, 0xDC, 5, 0, 0, 0, 18, 0, 0, 0, 2, 0,  // header
-    4,                                                                  // 18: sub-tables
-    0, 1, 5, 7, 48, 0, 0, 0,                                            // 19: channels
-    1, 1, 4, 50, 0, 0, 0,                                               // 27: dot-size sets
-    2, 1, 4, 66, 0, 0, 0,                                               // 34: double-gamma pairs
-    3, 1, 4, 71, 0, 0, 0,                                               // 41: table records
-    0, 0xFF,                                                            // 48: the channel
-    3, 0xF0, 0x0F, 2, 0xF1, 0xFF, 0, 0, 0, 0, 25, 0, 0, 0, 0, 0,        // 50: sizes -1.5 and 2.5
-    0, 150, 0, 90, 0,                                                   // 66: the pair
-    0, 0, 0, 2, 0, 0, 1, 0, 9, 2, 0, 9, 3, 0, 9, 4, 0x80,               // 71: the table
+    0, 0,    0,    0,  0xFB, 0x69, 0xF7, 0xDC, 5, 0, 0,  0, 18, 0, 0, 0, 2,    0,  // header
+    4,                                                                             // 18: sub-tables
+    0, 1,    5,    7,  48,   0,    0,    0,                                        // 19: channels
+    1, 1,    4,    50, 0,    0,    0,                                              // 27: dot-size sets
+    2, 1,    4,    66, 0,    0,    0,                                              // 34: double-gamma pairs
+    3, 1,    4,    71, 0,    0,    0,                                              // 41: table records
+    0, 0xFF,                                                                       // 48: the channel
+    3, 0xF0, 0x0F, 2,  0xF1, 0xFF, 0,    0,    0, 0, 25, 0, 0,  0, 0, 0,           // 50: sizes -1.5 and 2.5
+    0, 150,  0,    90, 0,                                                          // 66: the pair
+    0, 0,    0,    2,  0,    0,    1,    0,    9, 2, 0,  9, 3,  0, 9, 4, 0x80,     // 71: the table
 };
 
 TEST(DotDescription, FollowsAChannelToItsSizesAndTable) {
@@ -38,8 +38,19 @@ TEST(DotDescription, FollowsAChannelToItsSizesAndTable) {
 
 TEST(DotDescription, NamesWhatIsWrongWithIt) {
     ExpectVerdicts(ParseDotDescription, DOTS,
-                   {{7, 0, 4551}, {8, 4, 4552}, {49, 0, 4553}, {74, 1, 4554}, {48, 1, 4555}, {73, 1, 4556},
-                    {75, 1, 4557}, {19, 6, 0}, {19, 4, 0}, {23, 0, 0}, {38, 1, 0}, {16, 3, 0}, {50, 4, 0}});
+                   {{7, 0, 4551},
+                    {8, 4, 4552},
+                    {49, 0, 4553},
+                    {74, 1, 4554},
+                    {48, 1, 4555},
+                    {73, 1, 4556},
+                    {75, 1, 4557},
+                    {19, 6, 0},
+                    {19, 4, 0},
+                    {23, 0, 0},
+                    {38, 1, 0},
+                    {16, 3, 0},
+                    {50, 4, 0}});
     ExpectEveryTruncationRefused(ParseDotDescription, DOTS);
 
     const Resource seventeen = WriteDotDescription(std::vector<InkDots>(17));
@@ -51,9 +62,9 @@ TEST(InkResource, InterpolatesAlongTheLineOfAnInkAndDotSize) {
     const Resource bytes = WriteInkResource({{1, {{10, 0, 20, 100}, {5, 1, 5, 2}}}, {2, {{0, 32767, 1, -32768}}}});
     const InkResource resource = ParseInkResource(bytes, NQM_BUILD).value();
     // Ink, dot size, value; the result and its code.
-    const int32_t cases[][5] = {{1, 0, 15, 45568, 0}, {1, 0, 9, 30208, 0}, {1, 0, 256, -1, 0}, {1, 1, 5, -1, 4655},
-                                {1, 2, 5, -1, 4654},  {2, 1, 5, -1, 0},    {3, 0, 5, -1, 0},
-                                {2, 0, 255, 25263616, 0}};  // -16678658 x 256 wraps to 25230848
+    const int32_t cases[][5] = {{1, 0, 15, 45568, 0}, {1, 0, 9, 30208, 0},     {1, 0, 256, -1, 0},
+                                {1, 1, 5, -1, 4655},  {1, 2, 5, -1, 4654},     {2, 1, 5, -1, 0},
+                                {3, 0, 5, -1, 0},     {2, 0, 255, 25263616, 0}};  // -16678658 x 256 wraps to 25230848
     for (const auto& [ink, size, value, result, code] : cases) {
         NqmSetLastError(0);
         EXPECT_EQ(resource.InkResourceInterpolate(ink, size, value), result) << ink << " " << size << " " << value;
@@ -68,9 +79,10 @@ std::vector<int32_t> Values(const HlcEntry& entry) {
 }
 
 TEST(HlcTable, FindsTheFirstBlockWhoseClassesSuitTheNames) {
-    const Resource bytes = WriteHlcTable({.micro_names = {{"fine", 1}, {"f", 2}},
-                                          .ink_set_names = {{"12", 5}},
-                                          .blocks = {{1, 1, 1, 5, {{10}}}, {1, 1, 2, 255, {{20}}}, {1, 1, 255, 255, {{30}}}}});
+    const Resource bytes =
+        WriteHlcTable({.micro_names = {{"fine", 1}, {"f", 2}},
+                       .ink_set_names = {{"12", 5}},
+                       .blocks = {{1, 1, 1, 5, {{10}}}, {1, 1, 2, 255, {{20}}}, {1, 1, 255, 255, {{30}}}}});
     const HlcTable table = ParseHlcTable(bytes, NQM_BUILD).value();
     const auto first_value = [&](std::string_view micro, std::string_view ink_set) {
         return table.HlcFindEntry(1, 1, micro, ink_set).value().values[0];

@@ -24,9 +24,15 @@ TEST(ResourceSet, FetchesEachResourceOnceByItsKindAndKeepsNoHostBuffer) {
     ResourceHost host(SmallHalftoneResources());
     const auto set = Prepare(host);
     ASSERT_TRUE(set);
-    EXPECT_EQ(host.requests, (Requests{{0, 0}, {SMALL_COLOUR_SET, 1}, {SMALL_DOTS, 2}, {SMALL_INK_RESOURCE, 3},
-                                       {SMALL_SCREEN_INDEX, 5}, {SMALL_TILED_SCREEN, 6}, {SMALL_PLAIN_SCREEN, 6},
-                                       {SMALL_VINFO, 7}, {991, 4}}));
+    EXPECT_EQ(host.requests, (Requests{{0, 0},
+                                       {SMALL_COLOUR_SET, 1},
+                                       {SMALL_DOTS, 2},
+                                       {SMALL_INK_RESOURCE, 3},
+                                       {SMALL_SCREEN_INDEX, 5},
+                                       {SMALL_TILED_SCREEN, 6},
+                                       {SMALL_PLAIN_SCREEN, 6},
+                                       {SMALL_VINFO, 7},
+                                       {991, 4}}));
     EXPECT_EQ(host.LentBuffers(), 0u);
 }
 
@@ -44,10 +50,14 @@ TEST(ResourceSet, GoesWithoutAnHlcTableButNotWithADamagedOne) {
 
 TEST(ResourceSet, LetsTheSecondGroupDifferOnlyInColoursAndDots) {
     const std::tuple<int32_t HalftoneMode::*, int32_t, int32_t> cases[] = {
-        {&HalftoneMode::colour_set, SMALL_LISTED_COLOUR_SET, 0}, {&HalftoneMode::second_pass_dots, SMALL_DOTS, 0},
-        {&HalftoneMode::ink_resource, -1, 0},                    {&HalftoneMode::ink_resource, OTHER, 4154},
-        {&HalftoneMode::screen, SMALL_PLAIN_SCREEN, 4154},       {&HalftoneMode::vinfo, OTHER, 4154},
-        {&HalftoneMode::intent_type, 3, 4153},                   {&HalftoneMode::intent_type, 0, 4152}};
+        {&HalftoneMode::colour_set, SMALL_LISTED_COLOUR_SET, 0},
+        {&HalftoneMode::second_pass_dots, SMALL_DOTS, 0},
+        {&HalftoneMode::ink_resource, -1, 0},
+        {&HalftoneMode::ink_resource, OTHER, 4154},
+        {&HalftoneMode::screen, SMALL_PLAIN_SCREEN, 4154},
+        {&HalftoneMode::vinfo, OTHER, 4154},
+        {&HalftoneMode::intent_type, 3, 4153},
+        {&HalftoneMode::intent_type, 0, 4152}};
     for (const auto& [field, value, detail] : cases) {
         HalftoneResources resources = SmallHalftoneResources();
         HalftoneMode& second = resources.modes.emplace_back(SMALL_MODE);
@@ -65,11 +75,20 @@ TEST(ResourceSet, LetsTheSecondGroupDifferOnlyInColoursAndDots) {
 TEST(CprJobContext, FollowsListsAndSharesEqualEntries) {
     ResourceHost host(SmallHalftoneResources());
     const CprJobContext context = PrepareCprJobContext(HalftoneOf(SMALL_LIST_MODE), host.services).value();
-    EXPECT_EQ(host.requests,
-              (Requests{{0, 0}, {SMALL_COLOUR_SET_LIST, 2}, {SMALL_LISTED_COLOUR_SET, 1}, {SMALL_DOTS_LIST, 4},
-                        {SMALL_DOTS, 3}, {SMALL_INK_SELECT_LIST, 6}, {SMALL_INK_RESOURCE, 5}, {SMALL_SCREEN_LIST, 10},
-                        {SMALL_SCREEN_INDEX, 8}, {SMALL_VINFO_LIST, 12}, {SMALL_TILED_SCREEN, 9},
-                        {SMALL_PLAIN_SCREEN, 9}, {SMALL_VINFO, 11}, {991, 7}}));
+    EXPECT_EQ(host.requests, (Requests{{0, 0},
+                                       {SMALL_COLOUR_SET_LIST, 2},
+                                       {SMALL_LISTED_COLOUR_SET, 1},
+                                       {SMALL_DOTS_LIST, 4},
+                                       {SMALL_DOTS, 3},
+                                       {SMALL_INK_SELECT_LIST, 6},
+                                       {SMALL_INK_RESOURCE, 5},
+                                       {SMALL_SCREEN_LIST, 10},
+                                       {SMALL_SCREEN_INDEX, 8},
+                                       {SMALL_VINFO_LIST, 12},
+                                       {SMALL_TILED_SCREEN, 9},
+                                       {SMALL_PLAIN_SCREEN, 9},
+                                       {SMALL_VINFO, 11},
+                                       {991, 7}}));
     EXPECT_EQ(context.colour_sets.For(1), context.colour_sets.For(0));
     EXPECT_EQ(context.colour_sets.For(1)->value_list.size(), 3u);
     EXPECT_EQ(context.colour_sets.For(2), nullptr);
@@ -93,7 +112,8 @@ TEST(CprJobContext, RefusesListsThatBreakARule) {
     const std::pair<int32_t, Resource> cases[] = {
         {SMALL_COLOUR_SET_LIST, WriteColourSetList({})},
         {SMALL_COLOUR_SET_LIST, WriteColourSetList({{SMALL_LISTED_COLOUR_SET, {}}})},
-        {SMALL_COLOUR_SET_LIST, WriteColourSetList({{SMALL_LISTED_COLOUR_SET, levels}, {SMALL_LISTED_COLOUR_SET, {0}}})},
+        {SMALL_COLOUR_SET_LIST,
+         WriteColourSetList({{SMALL_LISTED_COLOUR_SET, levels}, {SMALL_LISTED_COLOUR_SET, {0}}})},
         {SMALL_COLOUR_SET_LIST, WriteColourSetList({{SMALL_LISTED_COLOUR_SET, levels}, {OTHER, levels}})},
         {SMALL_COLOUR_SET_LIST, WriteColourSetList({{SMALL_COLOUR_SET, levels}, {SMALL_COLOUR_SET, levels}})},  // gray
         {SMALL_DOTS_LIST, WriteDotDescriptionList({SMALL_DOTS}, 2)},

@@ -8,8 +8,9 @@ namespace {
 // The lines of a table, which a test changes one at a time.
 struct Text {
     std::string marker = "//1";
-    std::string header = "CMM-ID cSMB-ID mSMB-ID SMB-ID bSMB-ID ink_set Halftone media H-RES V-RES DocType subType OUT_BIT "
-                         "cDbG0 cDbG255 mDbg0 mDbg255 CMM-ID";
+    std::string header =
+        "CMM-ID cSMB-ID mSMB-ID SMB-ID bSMB-ID ink_set Halftone media H-RES V-RES DocType subType OUT_BIT "
+        "cDbG0 cDbG255 mDbg0 mDbg255 CMM-ID";
     std::string records = " 10\t 21  22 0 0 12k screen glossy 720 360 photo 5 2 150 90 160 80 99 ";
     std::string halftones = "a b c screen";
     std::string media = "plain glossy";
@@ -33,8 +34,14 @@ std::string Repeat(const std::string& text, int count) {
     return repeated;
 }
 
-constexpr NqmHalftone KEY{.output_type = 1, .media_type = 1, .intent_type = 1, .cm_sub_type = 5, .ht_type = 3,
-                          .h_resolution = 720, .v_resolution = 360, .bit_per_color = 2};
+constexpr NqmHalftone KEY{.output_type = 1,
+                          .media_type = 1,
+                          .intent_type = 1,
+                          .cm_sub_type = 5,
+                          .ht_type = 3,
+                          .h_resolution = 720,
+                          .v_resolution = 360,
+                          .bit_per_color = 2};
 
 TEST(ModeTable, SelectsTheColourOrMonochromeColumnsOfTheMatchingRecord) {
     const ModeTable table = Text().Parse();
@@ -62,15 +69,15 @@ TEST(ModeTable, SelectsTheColourOrMonochromeColumnsOfTheMatchingRecord) {
 
 TEST(ModeTable, NumbersMediaFromTheBaseAndAcrossContinuedLines) {
     const std::pair<const char*, int32_t> cases[] = {
-        {"100 plain glossy", 101}, {"0 plain glossy", 2},  {"plain@\r\n  glossy", 1}, {"plain @\r\nglossy", 2},
+        {"100 plain glossy", 101}, {"0 plain glossy", 2},   {"plain@\r\n  glossy", 1},       {"plain @\r\nglossy", 2},
         {"a@\r\nb@\r\nglossy", 2}, {"100 plain matte", -1}, {"99999999999 plain glossy", -1}};
     for (const auto& [line, number] : cases) EXPECT_EQ(Text{.media = line}.Parse().at(0).media, number) << line;
 }
 
 TEST(ModeTable, ReadsOnlyPlainDigitsAsNumbersAndOnlyShortNames) {
     const ModeTable table =
-        Text{.header = "CMM-ID Micro H-RES",
-             .records = "7x " + Repeat("m", 32) + "\r\n-7 " + Repeat("m", 31) + " 007"}.Parse();
+        Text{.header = "CMM-ID Micro H-RES", .records = "7x " + Repeat("m", 32) + "\r\n-7 " + Repeat("m", 31) + " 007"}
+            .Parse();
     EXPECT_EQ((std::array{table[0].cmm_id, table[0].h_resolution, table[1].cmm_id, table[1].h_resolution}),
               (std::array{-1, -1, -1, 7}));
     EXPECT_EQ(table[0].micro_name.size(), 0u);
@@ -96,7 +103,8 @@ TEST(ModeTable, KeepsToTheLimitsOfItsText) {
         {{.records = Repeat("1\r\n", 502) + "1"}, ACCEPTED},
         {{.records = Repeat("1\r\n", 503) + "1"}, 4251},
     };
-    for (const auto& entry : cases) EXPECT_EQ(Verdict(ParseModeTable, entry.first.Bytes()), entry.second) << &entry - cases;
+    for (const auto& entry : cases)
+        EXPECT_EQ(Verdict(ParseModeTable, entry.first.Bytes()), entry.second) << &entry - cases;
     ExpectEveryTruncationRefused(ParseModeTable, Text().Bytes());
 }
 

@@ -45,13 +45,32 @@ TEST(ScreenElement, NamesWhatIsWrongWithIt) {
     ScreenSource source = UniformScreen(8, 4);
     source.shift_x = 4;
     ExpectVerdicts(ParseScreenElement, WritePlainScreen(source),
-                   {{4, 0, 4951}, {9, 2, 4952}, {16, 0, 4953}, {14, 0, 4954}, {26, 2, 4955}, {23, 4, 4956},
-                    {27, 1, 4957}, {10, 29, 0}});
+                   {{4, 0, 4951},
+                    {9, 2, 4952},
+                    {16, 0, 4953},
+                    {14, 0, 4954},
+                    {26, 2, 4955},
+                    {23, 4, 4956},
+                    {27, 1, 4957},
+                    {10, 29, 0}});
     const Resource tiled = WriteTiledScreen(source, 4, 2);
     ExpectVerdicts(ParseScreenElement, tiled,
-                   {{8, 1, 4952},  {68, 4, 4980}, {40, 0, 4981},    {32, 0, 4982}, {20, 8, 4983}, {16, 4, 4984},
-                    {24, 4, 4983}, {20, 0, 4983}, {32, 6, 4985},    {36, 3, 4986}, {28, 5, 4987}, {56, 2, 4988},
-                    {52, 6, 4989}, {60, 1, 4991}, {59, 0x80, 4990}, {73, 0x80, 0}});  // the last: rank 8 of 8 entries
+                   {{8, 1, 4952},
+                    {68, 4, 4980},
+                    {40, 0, 4981},
+                    {32, 0, 4982},
+                    {20, 8, 4983},
+                    {16, 4, 4984},
+                    {24, 4, 4983},
+                    {20, 0, 4983},
+                    {32, 6, 4985},
+                    {36, 3, 4986},
+                    {28, 5, 4987},
+                    {56, 2, 4988},
+                    {52, 6, 4989},
+                    {60, 1, 4991},
+                    {59, 0x80, 4990},
+                    {73, 0x80, 0}});  // the last: rank 8 of 8 entries
     ExpectEveryTruncationRefused(ParseScreenElement, tiled);
 }
 
@@ -60,7 +79,8 @@ struct ScreenSetTest : testing::Test {
 
     const ScreenSet* Build(int32_t dither_id, EngineBuild build = NQM_BUILD, int32_t ink_set = 1) {
         build.LastError().Set(0);
-        return BuildScreenSet(dither_id, SMALL_VINFO, *CreateInkSetList(ink_set, 1), cache.emplace(host.services, build));
+        return BuildScreenSet(dither_id, SMALL_VINFO, *CreateInkSetList(ink_set, 1),
+                              cache.emplace(host.services, build));
     }
 
     ResourceHost host{SmallHalftoneResources()};
