@@ -12,8 +12,9 @@ constexpr size_t MAX_CHAIN_PROFILES = 5;
 constexpr size_t MAX_GAMUT_CHECK_PROFILES = 2;
 
 // The options that mean something on their own.
-constexpr uint32_t EFFECTIVE_OPTIONS = CMM_OPTION_BLACK_POINT_COMPENSATION | BLACK_PRESERVATION_OPTIONS | CMM_OPTION_INK_LIMIT |
-                                       CMM_OPTION_TETRAHEDRAL | CMM_OPTION_INPUT_CURVES | CMM_OPTION_OUTPUT_CURVES | ONE_SIDED_OPTIONS;
+constexpr uint32_t EFFECTIVE_OPTIONS = CMM_OPTION_BLACK_POINT_COMPENSATION | BLACK_PRESERVATION_OPTIONS |
+                                       CMM_OPTION_INK_LIMIT | CMM_OPTION_TETRAHEDRAL | CMM_OPTION_INPUT_CURVES |
+                                       CMM_OPTION_OUTPUT_CURVES | ONE_SIDED_OPTIONS;
 constexpr uint32_t KNOWN_CONVERTER_FLAGS = CMM_CONVERT_DITHER | CMM_CONVERT_RESERVED | CMM_CONVERT_INPUT_CURVES |
                                            CMM_CONVERT_OUTPUT_CURVES | CMM_CONVERT_FIXED_CMYK_TO_LAB;
 
@@ -23,13 +24,16 @@ void CheckArgument(bool valid) {
 
 void CheckLocation(const CmmProfileLocation& location) {
     using Kind = CmmProfileLocation::Kind;
-    CheckArgument(location.address && (location.kind == Kind::File || (location.kind == Kind::Memory && location.size > 0)));
+    CheckArgument(location.address &&
+                  (location.kind == Kind::File || (location.kind == Kind::Memory && location.size > 0)));
 }
 
 void CheckChain(std::span<const CmmProfileEntry> chain, const CmmTransformOptions& options) {
     using enum RenderingIntent;
     const bool gamut_check = options.HasAny(CMM_OPTION_GAMUT_CHECK);
-    const size_t most = options.HasAny(ONE_SIDED_OPTIONS) ? 1 : gamut_check ? MAX_GAMUT_CHECK_PROFILES : MAX_CHAIN_PROFILES;
+    const size_t most = options.HasAny(ONE_SIDED_OPTIONS) ? 1
+                        : gamut_check                     ? MAX_GAMUT_CHECK_PROFILES
+                                                          : MAX_CHAIN_PROFILES;
     CheckArgument(!chain.empty() && chain.size() <= most);
     for (const auto [profile, intent] : chain) {
         CheckArgument(profile && intent >= Perceptual && intent <= AbsoluteColorimetric);

@@ -154,7 +154,7 @@ IccBytes XyzTag(double x, double y, double z) {
     return FixedNumbersTag("XYZ ", {x, y, z});
 }
 
-IccBytes CurveTag(const std::vector<uint16_t>& entries) {
+IccBytes CurveEntriesTag(const std::vector<uint16_t>& entries) {
     ByteWriter out = StartTag("curv");
     out.U32(std::ssize(entries));
     for (const uint16_t entry : entries) out.U16(entry);
@@ -167,7 +167,7 @@ IccBytes SampledCurveTag(const CurveFunction& curve, int entries) {
     return out.Release();
 }
 
-IccBytes ParametricCurveTag(int function_type, const std::vector<double>& parameters) {
+IccBytes CurveFormulaTag(int function_type, const std::vector<double>& parameters) {
     ByteWriter out = StartTag("para");
     WriteFixed(out.U16(function_type).U16(0), parameters);
     return out.Release();

@@ -42,9 +42,9 @@ IccBytes FixedNumbersTag(std::string_view type, const std::vector<double>& numbe
 IccBytes XyzTag(double x, double y, double z);
 
 // "curv": no entry is the identity and one entry a gamma in 8.8 bits.
-IccBytes CurveTag(const std::vector<uint16_t>& entries);
+IccBytes CurveEntriesTag(const std::vector<uint16_t>& entries);
 IccBytes SampledCurveTag(const CurveFunction& curve, int entries);
-IccBytes ParametricCurveTag(int function_type, const std::vector<double>& parameters);
+IccBytes CurveFormulaTag(int function_type, const std::vector<double>& parameters);
 
 // A colour table: `function` sampled at evenly spaced nodes.
 struct ClutContent {

@@ -47,7 +47,8 @@ StageError ForEachRow(const StagePixelRecord& pixels, int32_t rows, const uint8_
     StageError error = StageError::None;
     for (int32_t i = 0; i < rows && error == StageError::None; ++i) {
         const size_t row = pixels.RunsBackwards() ? rows - 1 - i : i;
-        error = convert_row(source + row * pixels.source.bytes_per_row, destination + row * pixels.destination.bytes_per_row);
+        error = convert_row(source + row * pixels.source.bytes_per_row,
+                            destination + row * pixels.destination.bytes_per_row);
     }
     return error;
 }

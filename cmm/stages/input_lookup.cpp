@@ -20,7 +20,8 @@ std::vector<int32_t> NodeLevels(const GridDescription& grid, size_t axis, double
 
     std::vector<int32_t> levels(points);
     for (int32_t node = 1; node < points - 1; ++node) {
-        const int32_t position = grid.node_positions.empty() ? SaturatingCast(spacing * node) : grid.node_positions[axis][node];
+        const int32_t position =
+            grid.node_positions.empty() ? SaturatingCast(spacing * node) : grid.node_positions[axis][node];
         levels[node] = SaturatingCast(position * scale + 0.5);
     }
     // A last node on the level of the one before it is never reached, and does no harm.

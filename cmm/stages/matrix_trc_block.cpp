@@ -35,7 +35,8 @@ void BuildFixedMatrix(const ScaledMatrix& scaled, MatrixTrcBlock& block) {
     for (size_t row = 0; row < 3; ++row)
         for (size_t column = 0; column < 3; ++column) matrix[row][column] *= inverse[row][column];
     block.shift = MAX_FRACTION_BITS - DroppedBits(matrix);
-    block.matrix = MapMatrix(matrix, [&](double value) { return ShiftLeftSaturated(SaturatingCast(value), block.shift); });
+    block.matrix =
+        MapMatrix(matrix, [&](double value) { return ShiftLeftSaturated(SaturatingCast(value), block.shift); });
 }
 
 void BuildFixedMatrix(const MatrixPair& pair, MatrixTrcBlock& block) {

@@ -106,7 +106,8 @@ ChannelLayout ChannelLayoutOfFormat(FormatClass format_class) {
 }
 
 bool RowFormat::NeedsByteSwap() const {
-    const SampleOrder foreign = NATIVE_BYTE_ORDER == ByteOrder::Little ? SampleOrder::BigEndian : SampleOrder::LittleEndian;
+    const SampleOrder foreign =
+        NATIVE_BYTE_ORDER == ByteOrder::Little ? SampleOrder::BigEndian : SampleOrder::LittleEndian;
     return samples.bits == 16 && samples.order == foreign;
 }
 

@@ -49,7 +49,8 @@ const uint8_t* SourceInHostOrder(const uint8_t* source, std::vector<uint8_t>& sw
 }
 
 void RestoreDestinationOrder(const StagePixelRecord& pixels, uint8_t* destination) {
-    if (pixels.destination.NeedsByteSwap()) SwapBytes16(destination, destination, PixelBytes(pixels, pixels.destination));
+    if (pixels.destination.NeedsByteSwap())
+        SwapBytes16(destination, destination, PixelBytes(pixels, pixels.destination));
 }
 
 void CopyAlphaChannel(const StagePixelRecord& pixels, const uint8_t* source, uint8_t* destination) {

@@ -84,10 +84,11 @@ bool TablesCoverSamples(const StageDescription& description, int32_t source_bits
 }  // namespace
 
 int32_t InputChannels(const StageDescription& description) {
-    return std::visit(Overloaded{[](const GridDescription& grid) { return static_cast<int32_t>(grid.grid_points.size()); },
-                                 [](const MatrixTrcDescription& matrix) { return matrix.inputs; },
-                                 [](const StageTables& curves) { return static_cast<int32_t>(curves.tables.size()); }},
-                      description.kind);
+    return std::visit(
+        Overloaded{[](const GridDescription& grid) { return static_cast<int32_t>(grid.grid_points.size()); },
+                   [](const MatrixTrcDescription& matrix) { return matrix.inputs; },
+                   [](const StageTables& curves) { return static_cast<int32_t>(curves.tables.size()); }},
+        description.kind);
 }
 
 int32_t OutputChannels(const StageDescription& description) {
@@ -119,27 +120,31 @@ StageError CheckMatrixStage(const MatrixTrcDescription& description) {
     if (!IsChannelCount(description.inputs) || !IsChannelCount(description.outputs)) return StageError::BadMatrix;
     const StageError error = CheckBothCurveSets(description.input_curves, description.output_curves);
     if (error != StageError::None) return error;
-    const bool divides_by_zero = std::visit(
-        Overloaded{[](const RationalMatrix& matrix) { return HasZeroDenominator(matrix); },
-                   [](const ScaledMatrix& scaled) { return HasZeroDenominator(scaled.matrix) || HasZeroDenominator(scaled.scale); },
-                   [](const MatrixPair& pair) {
-                       return HasZeroDenominator(pair.first) || HasZeroDenominator(pair.second) ||
-                              std::ranges::count(pair.offsets, 0, &Rational::denominator) > 0;
-                   }},
-        description.matrix);
+    const bool divides_by_zero =
+        std::visit(Overloaded{[](const RationalMatrix& matrix) { return HasZeroDenominator(matrix); },
+                              [](const ScaledMatrix& scaled) {
+                                  return HasZeroDenominator(scaled.matrix) || HasZeroDenominator(scaled.scale);
+                              },
+                              [](const MatrixPair& pair) {
+                                  return HasZeroDenominator(pair.first) || HasZeroDenominator(pair.second) ||
+                                         std::ranges::count(pair.offsets, 0, &Rational::denominator) > 0;
+                              }},
+                   description.matrix);
     return divides_by_zero ? StageError::BadMatrix : StageError::None;
 }
 
 StageError CheckPixelLayout(const StagePixelRecord& pixels) {
-    const bool valid = pixels.pixels_per_row > 0 && pixels.max_rows > 0 && IsValid(pixels.source) && IsValid(pixels.destination);
+    const bool valid =
+        pixels.pixels_per_row > 0 && pixels.max_rows > 0 && IsValid(pixels.source) && IsValid(pixels.destination);
     return valid ? StageError::None : StageError::BadPixelRecord;
 }
 
 StageError CheckStage(const StageDescription& description, const StagePixelRecord& pixels) {
     StageError error = std::visit(
-        Overloaded{[](const GridDescription& grid) { return CheckGridStage(grid); },
-                   [](const MatrixTrcDescription& matrix) { return CheckMatrixStage(matrix); },
-                   [](const StageTables& curves) { return IsValid(curves) ? StageError::None : StageError::BadCurveSet; }},
+        Overloaded{
+            [](const GridDescription& grid) { return CheckGridStage(grid); },
+            [](const MatrixTrcDescription& matrix) { return CheckMatrixStage(matrix); },
+            [](const StageTables& curves) { return IsValid(curves) ? StageError::None : StageError::BadCurveSet; }},
         description.kind);
     if (error == StageError::None) error = CheckPixelLayout(pixels);
     if (error != StageError::None) return error;

@@ -24,14 +24,16 @@ bool CanJoin(SpaceCode written, SpaceCode read) {
 }
 
 std::optional<BlackPointScaling> Compensation(const ConversionStep& step, const CmmTransformOptions& options) {
-    if (step.direction != Direction::Output || !options.HasAny(CMM_OPTION_BLACK_POINT_COMPENSATION)) return std::nullopt;
+    if (step.direction != Direction::Output || !options.HasAny(CMM_OPTION_BLACK_POINT_COMPENSATION))
+        return std::nullopt;
     return BlackPointScaling{SourceBlackPoint(*step.previous.profile, step.previous.intent),
                              DestinationBlackPoint(*step.current.profile, step.current.intent)};
 }
 
 }  // namespace
 
-std::vector<ConversionStep> PlanConversionSteps(std::span<const CmmProfileEntry> chain, const CmmTransformOptions& options) {
+std::vector<ConversionStep> PlanConversionSteps(std::span<const CmmProfileEntry> chain,
+                                                const CmmTransformOptions& options) {
     std::vector<ConversionStep> steps;
     for (size_t index = 0; index < chain.size(); ++index) {
         CmmProfileEntry entry = chain[index];
@@ -41,7 +43,8 @@ std::vector<ConversionStep> PlanConversionSteps(std::span<const CmmProfileEntry>
         const bool one_way = profile_class == ProfileClass::DeviceLink || profile_class == ProfileClass::Abstract;
         if (one_way) entry.intent = RenderingIntent::Perceptual;
         for (const Direction direction : DirectionsOfProfile(index, chain.size(), options))
-            steps.push_back({steps.empty() ? entry : steps.back().current, entry, one_way ? Direction::Input : direction});
+            steps.push_back(
+                {steps.empty() ? entry : steps.back().current, entry, one_way ? Direction::Input : direction});
     }
     return steps;
 }

@@ -10,7 +10,8 @@ namespace kova::cmm {
 
 // The first profile leads into the connection space and the last out of it; those between do both. Throws
 // UnsupportedProfile for a class that cannot stand where it does.
-std::vector<ConversionStep> PlanConversionSteps(std::span<const CmmProfileEntry> chain, const CmmTransformOptions& options);
+std::vector<ConversionStep> PlanConversionSteps(std::span<const CmmProfileEntry> chain,
+                                                const CmmTransformOptions& options);
 
 // Throws UnsupportedProfile when a step cannot read what the one before it writes.
 std::vector<ElementList> BuildElementLists(std::span<const ConversionStep> steps, const CmmTransformOptions& options);

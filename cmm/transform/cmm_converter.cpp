@@ -14,7 +14,8 @@ bool FormatCodesSuit(const CmmTransform& transform, const CmmPixelFormat& format
                CheckPixelFormatForSpace(format.source_format, SpaceId::Lab) &&
                CheckPixelFormatForSpace(format.destination_format, SpaceId::Cmyk);
     }
-    if (transform.options.HasAny(CMM_OPTION_GAMUT_CHECK) && format.destination_format != PixelFormatCode::Gray8) return false;
+    if (transform.options.HasAny(CMM_OPTION_GAMUT_CHECK) && format.destination_format != PixelFormatCode::Gray8)
+        return false;
     return CheckPixelFormatForSpace(format.source_format, transform.source_space) &&
            CheckPixelFormatForSpace(format.destination_format, transform.destination_space);
 }
@@ -22,10 +23,11 @@ bool FormatCodesSuit(const CmmTransform& transform, const CmmPixelFormat& format
 StagePixelRecord CheckConverterFormats(const CmmTransform& transform, const CmmPixelFormat& format, uint32_t flags) {
     Require(FormatCodesSuit(transform, format, flags), CmmError::FormatMismatch);
     const StagePixelRecord pixels = BuildStagePixelRecord(format);
-    Require(HoldsPixels(pixels.source, pixels.pixels_per_row, SpaceChannelCount(transform.source_space)) &&
-                HoldsPixels(pixels.destination, pixels.pixels_per_row, SpaceChannelCount(transform.destination_space)) &&
-                int64_t{format.pixels_per_line} * format.line_count <= MAX_IMAGE_PIXELS,
-            CmmError::BadPixelLayout);
+    Require(
+        HoldsPixels(pixels.source, pixels.pixels_per_row, SpaceChannelCount(transform.source_space)) &&
+            HoldsPixels(pixels.destination, pixels.pixels_per_row, SpaceChannelCount(transform.destination_space)) &&
+            int64_t{format.pixels_per_line} * format.line_count <= MAX_IMAGE_PIXELS,
+        CmmError::BadPixelLayout);
     return pixels;
 }
 
@@ -75,7 +77,8 @@ void CmmConverter::EvaluateOperationPixels(const uint8_t* source, uint8_t* desti
     for (int32_t i = 0; i < m_Pixels.pixels_per_row; ++i) {
         const int32_t pixel = m_Pixels.RunsBackwards() ? m_Pixels.pixels_per_row - 1 - i : i;
         ColourValues values{};
-        for (int32_t channel = 0; channel < inputs; ++channel) values[channel] = in.Get(source, pixel, channel) << source_shift;
+        for (int32_t channel = 0; channel < inputs; ++channel)
+            values[channel] = in.Get(source, pixel, channel) << source_shift;
         m_Evaluator->Evaluate(values);
         for (int32_t channel = 0; channel < outputs; ++channel) {
             const int32_t sample = ShiftRightRounded(values[channel], CARRY_BITS - destination_bits);

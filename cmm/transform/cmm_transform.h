@@ -12,7 +12,8 @@
 
 namespace kova::cmm {
 
-inline constexpr uint32_t PURE_PRIMARY_OPTIONS = CMM_OPTION_PURE_CYAN | CMM_OPTION_PURE_MAGENTA | CMM_OPTION_PURE_YELLOW;
+inline constexpr uint32_t PURE_PRIMARY_OPTIONS =
+    CMM_OPTION_PURE_CYAN | CMM_OPTION_PURE_MAGENTA | CMM_OPTION_PURE_YELLOW;
 inline constexpr uint32_t BLACK_PRESERVATION_OPTIONS = CMM_OPTION_PRESERVE_BLACK | PURE_PRIMARY_OPTIONS;
 inline constexpr uint32_t ONE_SIDED_OPTIONS = CMM_OPTION_TO_CONNECTION_SPACE | CMM_OPTION_FROM_CONNECTION_SPACE;
 
@@ -53,7 +54,8 @@ struct CmmTransform {
 
     // The conversions that the ends of the chain need.
     EvaluationOptions EndConversions() const {
-        return {.lab_source = source_space == SpaceId::Lab && options.HasAny(CMM_OPTION_FROM_CONNECTION_SPACE | CMM_OPTION_GAMUT_CHECK),
+        return {.lab_source = source_space == SpaceId::Lab &&
+                              options.HasAny(CMM_OPTION_FROM_CONNECTION_SPACE | CMM_OPTION_GAMUT_CHECK),
                 .to_connection_space = options.HasAny(CMM_OPTION_TO_CONNECTION_SPACE),
                 .lab_destination = options.HasAny(CMM_OPTION_LAB_CONNECTION)};
     }
@@ -65,7 +67,8 @@ constexpr bool PreservesBlack(size_t profiles, const CmmTransformOptions& option
 
 // The arguments have passed the interface's checks. The absolute intent of a lone profile is changed in `chain`.
 // Failures throw CmmException.
-std::unique_ptr<CmmTransform> BuildCmmTransform(std::span<CmmProfileEntry> chain, CmmQuality quality, const CmmTransformOptions& options);
+std::unique_ptr<CmmTransform> BuildCmmTransform(std::span<CmmProfileEntry> chain, CmmQuality quality,
+                                                const CmmTransformOptions& options);
 
 // Reworks the grid of `transform`, which was built from the two profiles of `chain`. A failure leaves it as it was.
 void AttachBlackPreservation(std::span<CmmProfileEntry> chain, CmmTransform& transform);

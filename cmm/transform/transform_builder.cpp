@@ -20,19 +20,25 @@ struct FlatChain {
     size_t second_step;  // the index of its first operation; 0 for a lone profile
     CmmOperationList operations;
 
-    bool Maps(SpaceId space) const { return operations.front().input_space == space && operations.back().output_space == space; }
+    bool Maps(SpaceId space) const {
+        return operations.front().input_space == space && operations.back().output_space == space;
+    }
 };
 
 void SetEndSpaces(CmmTransform& transform, std::span<const ElementList> lists, size_t profiles) {
     const CmmTransformOptions& options = transform.options;
-    const auto lab_on = [&](uint32_t side) { return options.HasAny(side) && options.HasAny(CMM_OPTION_LAB_CONNECTION); };
+    const auto lab_on = [&](uint32_t side) {
+        return options.HasAny(side) && options.HasAny(CMM_OPTION_LAB_CONNECTION);
+    };
     const auto as_lab_if = [](bool lab, SpaceCode space) {
         Require(!lab || ChannelCountOfSpaceCode(space) == 3, CmmError::UnsupportedProfile);
         return lab ? SpaceId::Lab : SpaceCodeToSpaceId(space);
     };
     const bool gamut_check = options.HasAny(CMM_OPTION_GAMUT_CHECK);
-    transform.source_space = as_lab_if(lab_on(CMM_OPTION_FROM_CONNECTION_SPACE) || (gamut_check && profiles == 1), lists.front().input_space);
-    transform.destination_space = gamut_check ? SpaceId::Gray : as_lab_if(lab_on(CMM_OPTION_TO_CONNECTION_SPACE), lists.back().output_space);
+    transform.source_space = as_lab_if(lab_on(CMM_OPTION_FROM_CONNECTION_SPACE) || (gamut_check && profiles == 1),
+                                       lists.front().input_space);
+    transform.destination_space =
+        gamut_check ? SpaceId::Gray : as_lab_if(lab_on(CMM_OPTION_TO_CONNECTION_SPACE), lists.back().output_space);
 }
 
 FlatChain FlattenChain(std::span<const ElementList> lists, size_t profiles) {
@@ -45,8 +51,10 @@ FlatChain FlattenChain(std::span<const ElementList> lists, size_t profiles) {
 std::optional<OperationStage::Kind> ChooseOperationStage(const CmmTransform& transform, const FlatChain& chain) {
     if (transform.options.HasAny(CMM_OPTION_GAMUT_CHECK)) return std::nullopt;
     if (transform.quality == CmmQuality::Unsampled) return OperationStage::Kind::Unsampled;
-    if (chain.model == ChainModel::MatrixTrc && FitsMatrixStage(chain.operations)) return OperationStage::Kind::MatrixTrc;
-    if (chain.model == ChainModel::GrayCurves && InputChannels(chain.operations) == 1) return OperationStage::Kind::GrayCurves;
+    if (chain.model == ChainModel::MatrixTrc && FitsMatrixStage(chain.operations))
+        return OperationStage::Kind::MatrixTrc;
+    if (chain.model == ChainModel::GrayCurves && InputChannels(chain.operations) == 1)
+        return OperationStage::Kind::GrayCurves;
     return std::nullopt;
 }
 
@@ -69,8 +77,10 @@ int32_t ChooseGridPoints(const CmmTransform& transform, const CmmOperationList& 
 }
 
 void SetIdentityCurves(CmmTransform& transform, const CmmOperationList& operations) {
-    if (transform.options.HasAny(CMM_OPTION_INPUT_CURVES)) transform.input_curves = IdentityCurveSet(InputChannels(operations));
-    if (transform.options.HasAny(CMM_OPTION_OUTPUT_CURVES)) transform.output_curves = IdentityCurveSet(OutputChannels(operations));
+    if (transform.options.HasAny(CMM_OPTION_INPUT_CURVES))
+        transform.input_curves = IdentityCurveSet(InputChannels(operations));
+    if (transform.options.HasAny(CMM_OPTION_OUTPUT_CURVES))
+        transform.output_curves = IdentityCurveSet(OutputChannels(operations));
 }
 
 // Replaces the identity in `outside` by the operation's tables, if it has one for each of those channels.
@@ -86,7 +96,8 @@ void KeepEndCurvesOutside(CmmTransform& transform, const CmmOperationList& opera
     const OperationEvaluator ends(operations, evaluation);
     evaluation.skip_first_curves = !ends.ConvertsSource() && MoveOutOfGrid(operations.front(), transform.input_curves);
     if (evaluation.skip_first_curves && operations.size() == 1) return;
-    evaluation.skip_last_curves = !ends.ConvertsDestination() && MoveOutOfGrid(operations.back(), transform.output_curves);
+    evaluation.skip_last_curves =
+        !ends.ConvertsDestination() && MoveOutOfGrid(operations.back(), transform.output_curves);
 }
 
 GridRequest MakeGridRequest(CmmTransform& transform, const FlatChain& chain) {
@@ -127,8 +138,10 @@ GridStage BuildGridStage(CmmTransform& transform, const FlatChain& chain) {
 
 }  // namespace
 
-std::unique_ptr<CmmTransform> BuildCmmTransform(std::span<CmmProfileEntry> chain, CmmQuality quality, const CmmTransformOptions& options) {
-    if (chain.size() == 1 && !options.HasAny(ONE_SIDED_OPTIONS) && chain[0].intent == RenderingIntent::AbsoluteColorimetric)
+std::unique_ptr<CmmTransform> BuildCmmTransform(std::span<CmmProfileEntry> chain, CmmQuality quality,
+                                                const CmmTransformOptions& options) {
+    if (chain.size() == 1 && !options.HasAny(ONE_SIDED_OPTIONS) &&
+        chain[0].intent == RenderingIntent::AbsoluteColorimetric)
         chain[0].intent = RenderingIntent::RelativeColorimetric;
 
     auto transform = std::make_unique<CmmTransform>();
@@ -161,8 +174,10 @@ void AttachBlackPreservation(std::span<CmmProfileEntry> chain, CmmTransform& tra
     CmmGrid link = link_stage->grid;
     const CmmError error = CatchCmmErrors([&] {
         if (options.HasAny(CMM_OPTION_PRESERVE_BLACK))
-            PreserveBlackLinks(options.black_preservation, proof_stage->grid, link, link_stage->darkest, proof->lab_encoding);
-        if (options.HasAny(PURE_PRIMARY_OPTIONS)) PreserveBlackPlane(options.bits, proof_stage->grid, link, proof->lab_encoding);
+            PreserveBlackLinks(options.black_preservation, proof_stage->grid, link, link_stage->darkest,
+                               proof->lab_encoding);
+        if (options.HasAny(PURE_PRIMARY_OPTIONS))
+            PreserveBlackPlane(options.bits, proof_stage->grid, link, proof->lab_encoding);
     });
     Require(error == CmmError::None, CmmError::BadArgument);
 

@@ -144,7 +144,9 @@ ByteTriple XyzToLab8(const ByteTriple& xyz) {
 ByteTriple Lab8ToXyz(const ByteTriple& lab) {
     const Vec3 xyz =
         LabToRelativeXyz(lab[0] * (MAX_LIGHTNESS / UINT8_MAX), lab[1] - CHROMA_OFFSET, lab[2] - CHROMA_OFFSET);
-    const auto low_byte = [](double value) { return static_cast<uint8_t>(SaturatingCast(std::max(value, 0.0) * 255.99)); };
+    const auto low_byte = [](double value) {
+        return static_cast<uint8_t>(SaturatingCast(std::max(value, 0.0) * 255.99));
+    };
     return {low_byte(xyz[0]), YOfLightness8(lab[0]), low_byte(xyz[2])};
 }
 

@@ -35,7 +35,9 @@ Matrix3 Transposed(const Matrix3& matrix) {
 }
 
 RationalMatrix ToRationals(const Matrix3& matrix, int32_t denominator, double bias) {
-    return MapMatrix(matrix, [=](double value) { return Rational{SaturatingCast(value * denominator + bias), denominator}; });
+    return MapMatrix(matrix, [=](double value) {
+        return Rational{SaturatingCast(value * denominator + bias), denominator};
+    });
 }
 
 // Shares the row's distance from `target` among its elements in proportion to their size.
@@ -71,7 +73,8 @@ Matrix3 CofactorInverse(const Matrix3& matrix) {
     const double determinant = Determinant(matrix);
     Matrix3 inverse;
     for (size_t row = 0; row < 3; ++row)
-        for (size_t column = 0; column < 3; ++column) inverse[row][column] = Cofactor(matrix, column, row) / determinant;
+        for (size_t column = 0; column < 3; ++column)
+            inverse[row][column] = Cofactor(matrix, column, row) / determinant;
     return inverse;
 }
 

@@ -118,7 +118,8 @@ ParametricCurveTag ParseParametricCurve(ByteReader& in, TagContext& context) {
     ParametricCurveTag tag;
     ReadFields(in, tag.function_type, tag.reserved);
     const bool known = tag.function_type <= LAST_ICC_FUNCTION_TYPE;
-    ReadElements(in, tag.parameters, known ? PARAMETER_COUNTS[tag.function_type] : in.Remaining() / sizeof(Fixed16Pair));
+    ReadElements(in, tag.parameters,
+                 known ? PARAMETER_COUNTS[tag.function_type] : in.Remaining() / sizeof(Fixed16Pair));
     context.Count(in, 20 + sizeof(Fixed16Pair) * tag.parameters.size());
     if (in.Ok() && tag.function_type == 0 && tag.parameters[0].integer > 2) context.Warn(TagWarning::LargeExponent);
     return tag;

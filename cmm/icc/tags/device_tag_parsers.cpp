@@ -143,8 +143,8 @@ UnderColourRemovalTag ParseUnderColourRemoval(ByteReader& in, TagContext& contex
     const std::string_view rest = in.Text(in.Remaining());
     const size_t last_zero = rest.rfind('\0');
     if (last_zero != std::string_view::npos) tag.description = rest.substr(0, last_zero + 1);
-    context.Count(in, 36 + tag.description.size() +
-                          sizeof(uint16_t) * (tag.removal.size() + tag.black_generation.size()));
+    context.Count(in,
+                  36 + tag.description.size() + sizeof(uint16_t) * (tag.removal.size() + tag.black_generation.size()));
     return tag;
 }
 

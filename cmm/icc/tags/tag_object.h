@@ -57,12 +57,13 @@ enum class TagWarning {
 
 inline constexpr size_t MAX_TAG_WARNINGS = 7;
 
-using TagData = std::variant<ArrayTag<char>, ArrayTag<uint8_t>, ArrayTag<uint16_t>, ArrayTag<uint32_t>,
-                             ArrayTag<uint64_t>, ArrayTag<Fixed16Pair>, XyzArrayTag, CurveTag, ParametricCurveTag,
-                             LutTag, MultiLutTag, GrayTableTag, BlackPointsTag, ChromaticityTag, ColorantOrderTag,
-                             ColorantTableTag, CrdInfoTag, DataTag, DateTimeTag, DeviceSettingsTag, MeasurementTag,
-                             LocalisedTextTag, NamedColourTag, NamedColour2Tag, DescriptionTag, ProfileSequenceTag,
-                             ResponseCurvesTag, ScreeningTag, SignatureTag, UnderColourRemovalTag, ViewingConditionsTag>;
+using TagData =
+    std::variant<ArrayTag<char>, ArrayTag<uint8_t>, ArrayTag<uint16_t>, ArrayTag<uint32_t>, ArrayTag<uint64_t>,
+                 ArrayTag<Fixed16Pair>, XyzArrayTag, CurveTag, ParametricCurveTag, LutTag, MultiLutTag, GrayTableTag,
+                 BlackPointsTag, ChromaticityTag, ColorantOrderTag, ColorantTableTag, CrdInfoTag, DataTag, DateTimeTag,
+                 DeviceSettingsTag, MeasurementTag, LocalisedTextTag, NamedColourTag, NamedColour2Tag, DescriptionTag,
+                 ProfileSequenceTag, ResponseCurvesTag, ScreeningTag, SignatureTag, UnderColourRemovalTag,
+                 ViewingConditionsTag>;
 
 // A parsed tag. It owns all its content.
 struct IccTagObject {

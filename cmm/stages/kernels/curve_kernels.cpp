@@ -22,7 +22,8 @@ void CurveRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
     const int32_t dropped_bits = std::max(curves.output_bits - 8, 0);
     const bool dithered = SourceBits == 8 && DestinationBits == 8 && stage.HasAll(CMM_CONVERT_DITHER);
     const StagePixelRecord pixels = stage.pixels;
-    RowCursor<SampleOfBits<SourceBits>, Channels, const uint8_t> in(source, pixels.source, pixels.pixels_per_row, false);
+    RowCursor<SampleOfBits<SourceBits>, Channels, const uint8_t> in(source, pixels.source, pixels.pixels_per_row,
+                                                                    false);
     RowCursor<Destination, Channels, uint8_t> out(destination, pixels.destination, pixels.pixels_per_row, false);
     RowDither dither(stage);
 
@@ -44,7 +45,8 @@ void CurveRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
 }
 
 template <size_t Channels, int SourceBits, int DestinationBits>
-constexpr KernelMember MEMBER = {Channels, Channels, SourceBits, DestinationBits, CurveRow<Channels, SourceBits, DestinationBits>};
+constexpr KernelMember MEMBER = {Channels, Channels, SourceBits, DestinationBits,
+                                 CurveRow<Channels, SourceBits, DestinationBits>};
 
 constexpr KernelMember Curves1xN_8to8 = MEMBER<1, 8, 8>;
 constexpr KernelMember Curves1x1_8to16 = MEMBER<1, 8, 16>;
@@ -56,7 +58,8 @@ constexpr KernelMember Curves3x3_16to8 = MEMBER<3, 16, 8>;
 constexpr KernelMember Curves3x3_16to16 = MEMBER<3, 16, 16>;
 
 constexpr KernelMember FAMILY[] = {
-Curves1xN_8to8, Curves1x1_8to16, Curves1x1_16to8, Curves1xN_16to16, Curves3x3_8to8, Curves3x3_8to16, Curves3x3_16to8, Curves3x3_16to16,
+    Curves1xN_8to8, Curves1x1_8to16, Curves1x1_16to8, Curves1xN_16to16,
+    Curves3x3_8to8, Curves3x3_8to16, Curves3x3_16to8, Curves3x3_16to16,
 };
 
 }  // namespace

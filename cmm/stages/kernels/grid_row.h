@@ -98,8 +98,10 @@ void GridRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
     constexpr bool CAN_DITHER = DestinationBits == 8 && RULE != ByteRule::Truncate && RULE != ByteRule::Round;
 
     Interpolator interpolate(stage);
-    const SideCurves<INPUTS> input_curves(stage.description.input_curve_tables, stage.HasAll(CMM_CONVERT_INPUT_CURVES), Interpolator::FULL);
-    const SideCurves<OUTPUTS> output_curves(stage.description.output_curve_tables, stage.HasAll(CMM_CONVERT_OUTPUT_CURVES), TABLE_MAX);
+    const SideCurves<INPUTS> input_curves(stage.description.input_curve_tables, stage.HasAll(CMM_CONVERT_INPUT_CURVES),
+                                          Interpolator::FULL);
+    const SideCurves<OUTPUTS> output_curves(stage.description.output_curve_tables,
+                                            stage.HasAll(CMM_CONVERT_OUTPUT_CURVES), TABLE_MAX);
     const bool dithered = CAN_DITHER && stage.HasAll(CMM_CONVERT_DITHER);
     const int32_t undithered_bias = UnditheredBias(RULE, stage);
     auto in = SourceCursor<SampleOfBits<Interpolator::SOURCE_BITS>, INPUTS>(stage.pixels, source);
@@ -113,7 +115,9 @@ void GridRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
         Pixel<OUTPUTS> values = interpolate(samples, noise);
         output_curves.Apply(values);
         if constexpr (DestinationBits == 8) {
-            const int32_t bias = !dithered ? undithered_bias : RULE == ByteRule::SignedDither ? static_cast<int8_t>(noise) : noise;
+            const int32_t bias = !dithered                        ? undithered_bias
+                                 : RULE == ByteRule::SignedDither ? static_cast<int8_t>(noise)
+                                                                  : noise;
             for (int32_t& value : values) value = ToByte(value, bias);
         }
         out.Write(values);

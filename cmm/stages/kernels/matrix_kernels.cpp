@@ -12,7 +12,8 @@ constexpr size_t LUMINANCE_ROW = 1;
 template <size_t Inputs, size_t Outputs>
 class IntegerMatrix {
 public:
-    explicit IntegerMatrix(const CmmStage& stage) : m_Matrix(stage.matrix_trc.matrix), m_Shift(stage.matrix_trc.shift) {}
+    explicit IntegerMatrix(const CmmStage& stage)
+        : m_Matrix(stage.matrix_trc.matrix), m_Shift(stage.matrix_trc.shift) {}
 
     // A single input feeds all three columns; a single output is the luminance.
     Pixel<Outputs> operator()(const Pixel<Inputs>& input) const {
@@ -33,7 +34,9 @@ private:
 
 // The stage's coefficients, corrected for the white of the connection space when that is one of its sides.
 RationalMatrix BuildRationalMatrix(const CmmStage& stage) {
-    const RationalMatrix matrix = MapMatrix(stage.matrix_trc.matrix, [&](int32_t coefficient) { return Rational{coefficient, 1 << stage.matrix_trc.shift}; });
+    const RationalMatrix matrix = MapMatrix(stage.matrix_trc.matrix, [&](int32_t coefficient) {
+        return Rational{coefficient, 1 << stage.matrix_trc.shift};
+    });
     if (stage.HasAll(STAGE_TO_CONNECTION_SPACE)) return EqualiseColorantMatrix(matrix);
     return stage.HasAll(STAGE_FROM_CONNECTION_SPACE) ? NormaliseColorantMatrix(matrix) : matrix;
 }
@@ -136,7 +139,8 @@ void MatrixRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
 
     for (int32_t left = stage.pixels.pixels_per_row; left > 0; --left) {
         Pixel<Outputs> values = multiply(linearise(in.Read()));
-        for (size_t channel = 0; channel < Outputs; ++channel) values[channel] = output_tables[channel][values[channel]];
+        for (size_t channel = 0; channel < Outputs; ++channel)
+            values[channel] = output_tables[channel][values[channel]];
         if constexpr (Input::WRITES_LAB) {
             if (lab) values = ToLab(values, stage.description.lab_encoding);
         }
@@ -151,13 +155,15 @@ void MatrixRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
 }
 
 void ExtendedByteRow(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
-    const StageKernel row = stage.ReadsSignedRgb() ? MatrixRow<ExtendedInput<int32_t>, 3, 8> : MatrixRow<ExtendedInput<uint8_t>, 3, 8>;
+    const StageKernel row =
+        stage.ReadsSignedRgb() ? MatrixRow<ExtendedInput<int32_t>, 3, 8> : MatrixRow<ExtendedInput<uint8_t>, 3, 8>;
     row(stage, source, destination);
 }
 
 template <size_t Inputs, size_t Outputs, int SourceBits, int DestinationBits>
-constexpr KernelMember MEMBER = {Inputs, Outputs, SourceBits, DestinationBits,
-                                 MatrixRow<PlainInput<Inputs, Outputs, SourceBits, DestinationBits>, Outputs, DestinationBits>};
+constexpr KernelMember MEMBER = {
+    Inputs, Outputs, SourceBits, DestinationBits,
+    MatrixRow<PlainInput<Inputs, Outputs, SourceBits, DestinationBits>, Outputs, DestinationBits>};
 
 constexpr KernelMember Matrix3x3_8to8 = MEMBER<3, 3, 8, 8>;
 constexpr KernelMember Matrix3x3_8to16 = MEMBER<3, 3, 8, 16>;
@@ -173,7 +179,8 @@ constexpr KernelMember Matrix1x3_16to8 = MEMBER<1, 3, 16, 8>;
 constexpr KernelMember Matrix1x3_16to16 = MEMBER<1, 3, 16, 16>;
 
 constexpr KernelMember FAMILY[] = {
-Matrix3x3_8to8, Matrix3x3_8to16, Matrix3x3_16to8, Matrix3x3_16to16, Matrix3x1_8to8, Matrix3x1_8to16, Matrix3x1_16to8, Matrix3x1_16to16, Matrix1x3_8to8, Matrix1x3_8to16, Matrix1x3_16to8, Matrix1x3_16to16,
+    Matrix3x3_8to8,  Matrix3x3_8to16,  Matrix3x3_16to8, Matrix3x3_16to16, Matrix3x1_8to8,  Matrix3x1_8to16,
+    Matrix3x1_16to8, Matrix3x1_16to16, Matrix1x3_8to8,  Matrix1x3_8to16,  Matrix1x3_16to8, Matrix1x3_16to16,
 };
 
 constexpr KernelMember MatrixExt3x3_8to8 = {3, 3, 8, 8, ExtendedByteRow};

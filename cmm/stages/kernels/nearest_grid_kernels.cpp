@@ -54,7 +54,11 @@ constexpr KernelMember NearestGrid4x4_16to8 = GRID_MEMBER<NearestNode<4, 4, 16>,
 constexpr KernelMember NearestGrid4x4_16to16 = GRID_MEMBER<NearestNode<4, 4, 16>, 16>;
 
 constexpr KernelMember FAMILY[] = {
-NearestGrid3x1_8to8, NearestGrid3x1_8to16, NearestGrid3x1_16to8, NearestGrid3x1_16to16, NearestGrid3x3_8to8, NearestGrid3x3_8to16, NearestGrid3x3_16to8, NearestGrid3x3_16to16, NearestGrid3x4_8to8, NearestGrid3x4_8to16, NearestGrid3x4_16to8, NearestGrid3x4_16to16, NearestGrid4x1_8to8, NearestGrid4x1_8to16, NearestGrid4x1_16to8, NearestGrid4x1_16to16, NearestGrid4x3_8to8, NearestGrid4x3_8to16, NearestGrid4x3_16to8, NearestGrid4x3_16to16, NearestGrid4x4_8to8, NearestGrid4x4_8to16, NearestGrid4x4_16to8, NearestGrid4x4_16to16,
+    NearestGrid3x1_8to8,   NearestGrid3x1_8to16,  NearestGrid3x1_16to8,  NearestGrid3x1_16to16, NearestGrid3x3_8to8,
+    NearestGrid3x3_8to16,  NearestGrid3x3_16to8,  NearestGrid3x3_16to16, NearestGrid3x4_8to8,   NearestGrid3x4_8to16,
+    NearestGrid3x4_16to8,  NearestGrid3x4_16to16, NearestGrid4x1_8to8,   NearestGrid4x1_8to16,  NearestGrid4x1_16to8,
+    NearestGrid4x1_16to16, NearestGrid4x3_8to8,   NearestGrid4x3_8to16,  NearestGrid4x3_16to8,  NearestGrid4x3_16to16,
+    NearestGrid4x4_8to8,   NearestGrid4x4_8to16,  NearestGrid4x4_16to8,  NearestGrid4x4_16to16,
 };
 
 }  // namespace

@@ -25,7 +25,8 @@ public:
     RowCursor(Byte* row, const RowFormat& format, int32_t pixels, bool backwards)
         : m_Step(format.samples_per_pixel * static_cast<ptrdiff_t>(sizeof(Sample))) {
         const ChannelLayout layout = ChannelLayoutOfFormat(format.samples.format_class);
-        for (size_t channel = 0; channel < Channels; ++channel) m_Channels[channel] = row + layout[channel] * sizeof(Sample);
+        for (size_t channel = 0; channel < Channels; ++channel)
+            m_Channels[channel] = row + layout[channel] * sizeof(Sample);
         if (!backwards) return;
         m_Offset = (pixels - 1) * m_Step;
         m_Step = -m_Step;
@@ -53,7 +54,8 @@ private:
 
 template <typename Sample, size_t Channels>
 auto SourceCursor(const StagePixelRecord& pixels, const uint8_t* row) {
-    return RowCursor<Sample, Channels, const uint8_t>(row, pixels.source, pixels.pixels_per_row, pixels.RunsBackwards());
+    return RowCursor<Sample, Channels, const uint8_t>(row, pixels.source, pixels.pixels_per_row,
+                                                      pixels.RunsBackwards());
 }
 
 template <typename Sample, size_t Channels>
@@ -92,7 +94,8 @@ constexpr int32_t ToByte(int32_t value, int32_t bias) {
 template <size_t Channels, typename Entry>
 std::array<const Entry*, Channels> TableAddresses(const std::vector<std::vector<Entry>>& tables) {
     std::array<const Entry*, Channels> addresses{};
-    for (size_t channel = 0; channel < Channels && !tables.empty(); ++channel) addresses[channel] = tables[channel].data();
+    for (size_t channel = 0; channel < Channels && !tables.empty(); ++channel)
+        addresses[channel] = tables[channel].data();
     return addresses;
 }
 

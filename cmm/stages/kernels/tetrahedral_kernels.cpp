@@ -17,7 +17,8 @@ struct Tetrahedral : GridAccess<SourceBits, 3, Outputs> {
         const Tetrahedron shape = SelectTetrahedron(fractions[0], fractions[1], fractions[2]);
         const std::array vertices = {node, node + this->corners[shape.first], node + this->corners[shape.second],
                                      node + this->corners[FAR_CUBE_CORNER]};
-        const Pixel<4> weights = {Access::FULL - shape.high, shape.high - shape.middle, shape.middle - shape.low, shape.low};
+        const Pixel<4> weights = {Access::FULL - shape.high, shape.high - shape.middle, shape.middle - shape.low,
+                                  shape.low};
 
         Pixel<Outputs> values;
         for (size_t channel = 0; channel < Outputs; ++channel) {
@@ -45,7 +46,9 @@ constexpr KernelMember Tetrahedral3x4_16to8 = GRID_MEMBER<Tetrahedral<4, 16>, 8>
 constexpr KernelMember Tetrahedral3x4_16to16 = GRID_MEMBER<Tetrahedral<4, 16>, 16>;
 
 constexpr KernelMember FAMILY[] = {
-Tetrahedral3x1_8to8, Tetrahedral3x1_8to16, Tetrahedral3x1_16to8, Tetrahedral3x1_16to16, Tetrahedral3x3_8to8, Tetrahedral3x3_8to16, Tetrahedral3x3_16to8, Tetrahedral3x3_16to16, Tetrahedral3x4_8to8, Tetrahedral3x4_8to16, Tetrahedral3x4_16to8, Tetrahedral3x4_16to16,
+    Tetrahedral3x1_8to8, Tetrahedral3x1_8to16, Tetrahedral3x1_16to8, Tetrahedral3x1_16to16,
+    Tetrahedral3x3_8to8, Tetrahedral3x3_8to16, Tetrahedral3x3_16to8, Tetrahedral3x3_16to16,
+    Tetrahedral3x4_8to8, Tetrahedral3x4_8to16, Tetrahedral3x4_16to8, Tetrahedral3x4_16to16,
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ class Multilinear : public GridAccess<SourceBits, Inputs, Outputs> {
 public:
     using Access = GridAccess<SourceBits, Inputs, Outputs>;
     using Access::Access;
-    static constexpr ByteRule BYTE_RULE = Inputs > 1      ? InterpolatedByteRule(Outputs)
+    static constexpr ByteRule BYTE_RULE = Inputs > 1        ? InterpolatedByteRule(Outputs)
                                           : SourceBits == 8 ? ByteRule::Round
                                                             : ByteRule::Truncate;
 
@@ -103,7 +103,14 @@ constexpr KernelMember Trilinear4x4_16to8 = GRID_MEMBER<Multilinear<4, 4, 16>, 8
 constexpr KernelMember Trilinear4x4_16to16 = GRID_MEMBER<Multilinear<4, 4, 16>, 16>;
 
 constexpr KernelMember FAMILY[] = {
-Trilinear1x1_8to8, Trilinear1x1_8to16, Trilinear1x1_16to8, Trilinear1x1_16to16, Trilinear1x3_8to8, Trilinear1x3_8to16, Trilinear1x3_16to8, Trilinear1x3_16to16, Trilinear1x4_8to8, Trilinear1x4_8to16, Trilinear1x4_16to8, Trilinear1x4_16to16, Trilinear3x1_8to8, Trilinear3x1_8to16, Trilinear3x1_16to8, Trilinear3x1_16to16, Trilinear3x3_8to8, Trilinear3x3_8to16, Trilinear3x3_16to8, Trilinear3x3_16to16, Trilinear3x4_8to8, Trilinear3x4_8to16, Trilinear3x4_16to8, Trilinear3x4_16to16, Trilinear4x1_8to8, Trilinear4x1_8to16, Trilinear4x1_16to8, Trilinear4x1_16to16, Trilinear4x3_8to8, Trilinear4x3_8to16, Trilinear4x3_16to8, Trilinear4x3_16to16, Trilinear4x4_8to8, Trilinear4x4_8to16, Trilinear4x4_16to8, Trilinear4x4_16to16,
+    Trilinear1x1_8to8,   Trilinear1x1_8to16,  Trilinear1x1_16to8,  Trilinear1x1_16to16, Trilinear1x3_8to8,
+    Trilinear1x3_8to16,  Trilinear1x3_16to8,  Trilinear1x3_16to16, Trilinear1x4_8to8,   Trilinear1x4_8to16,
+    Trilinear1x4_16to8,  Trilinear1x4_16to16, Trilinear3x1_8to8,   Trilinear3x1_8to16,  Trilinear3x1_16to8,
+    Trilinear3x1_16to16, Trilinear3x3_8to8,   Trilinear3x3_8to16,  Trilinear3x3_16to8,  Trilinear3x3_16to16,
+    Trilinear3x4_8to8,   Trilinear3x4_8to16,  Trilinear3x4_16to8,  Trilinear3x4_16to16, Trilinear4x1_8to8,
+    Trilinear4x1_8to16,  Trilinear4x1_16to8,  Trilinear4x1_16to16, Trilinear4x3_8to8,   Trilinear4x3_8to16,
+    Trilinear4x3_16to8,  Trilinear4x3_16to16, Trilinear4x4_8to8,   Trilinear4x4_8to16,  Trilinear4x4_16to8,
+    Trilinear4x4_16to16,
 };
 
 }  // namespace

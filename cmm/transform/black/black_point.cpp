@@ -68,11 +68,13 @@ UnitLab PrintedBlack(IccProfile& profile, RenderingIntent intent) {
 // One channel of the first or the last node, as a fraction; 0 when there is none.
 double CornerValue(std::span<const uint16_t> clut, size_t outputs, int32_t bytes_per_entry, bool last, size_t channel) {
     if (channel >= outputs || clut.size() < outputs) return 0;
-    return clut[(last ? clut.size() - outputs : 0) + channel] / static_cast<double>(bytes_per_entry == 1 ? UINT8_MAX : UINT16_MAX);
+    return clut[(last ? clut.size() - outputs : 0) + channel] /
+           static_cast<double>(bytes_per_entry == 1 ? UINT8_MAX : UINT16_MAX);
 }
 
 double CornerValue(const TagData& data, bool last, size_t channel) {
-    if (const auto* lut = std::get_if<LutTag>(&data)) return CornerValue(lut->clut, lut->outputs, lut->bytes_per_entry, last, channel);
+    if (const auto* lut = std::get_if<LutTag>(&data))
+        return CornerValue(lut->clut, lut->outputs, lut->bytes_per_entry, last, channel);
     const auto* lut = std::get_if<MultiLutTag>(&data);
     if (!lut || !lut->a_to_b || !lut->clut) return 0;
     return CornerValue(lut->clut->entries, lut->outputs, lut->clut->bytes_per_entry, last, channel);
@@ -82,7 +84,8 @@ UnitLab BlackPointFromLutCorner(IccProfile& profile, RenderingIntent intent) {
     const SpaceCode device = ProfileDataSpace(profile);
     const SpaceCode connection = ProfileConnectionSpace(profile);
     const bool cmyk = device == SpaceCode::Cmyk;
-    if (!IsConnectionSpace(connection) || (!cmyk && device != SpaceCode::Rgb && device != SpaceCode::Gray)) return BLACK;
+    if (!IsConnectionSpace(connection) || (!cmyk && device != SpaceCode::Rgb && device != SpaceCode::Gray))
+        return BLACK;
     if (cmyk && !LoadTagBySignature(profile, LutTagForIntent(intent, Direction::Output))) return BLACK;
     const std::optional<IccTagObject> table = LoadTagBySignature(profile, LutTagForIntent(intent, Direction::Input));
     if (!table) return BLACK;
@@ -93,13 +96,15 @@ UnitLab BlackPointFromLutCorner(IccProfile& profile, RenderingIntent intent) {
 }
 
 UnitLab ProfileBlackPoint(IccProfile& profile, RenderingIntent intent) {
-    if (ProfileDataSpace(profile) == SpaceCode::Cmyk && intent == RelativeColorimetric) return PrintedBlack(profile, intent);
+    if (ProfileDataSpace(profile) == SpaceCode::Cmyk && intent == RelativeColorimetric)
+        return PrintedBlack(profile, intent);
     return BlackPointFromLutCorner(profile, intent);
 }
 
 // The round trip's L* against the L* that went in, at about the chroma of `start`.
 std::vector<RampPoint> SampleLightnessRamp(const CmmGrid& round_trip, LabEncoding encoding, UnitLab start) {
-    for (double& chroma : std::span(start).last<2>()) chroma = std::clamp(chroma, NEUTRAL - MAX_RAMP_CHROMA, NEUTRAL + MAX_RAMP_CHROMA);
+    for (double& chroma : std::span(start).last<2>())
+        chroma = std::clamp(chroma, NEUTRAL - MAX_RAMP_CHROMA, NEUTRAL + MAX_RAMP_CHROMA);
     std::vector<RampPoint> ramp;
     for (int32_t step = 0; step <= RAMP_STEPS; ++step) {
         start[0] = step / double{RAMP_STEPS};
@@ -165,17 +170,21 @@ BlackPointRecord StoredBlackPoint(const std::array<XyzNumber, 4>& points, Render
 }  // namespace
 
 BlackPointRecord SourceBlackPoint(IccProfile& profile, RenderingIntent intent) {
-    if (const auto tag = LoadTagAs<BlackPointsTag>(profile, BLACK_POINTS_TAG)) return StoredBlackPoint(tag->source, intent);
+    if (const auto tag = LoadTagAs<BlackPointsTag>(profile, BLACK_POINTS_TAG))
+        return StoredBlackPoint(tag->source, intent);
     if (intent == AbsoluteColorimetric) return ToRecord(BLACK);
-    const bool cmyk_printer = ProfileClassCode(profile) == ProfileClass::Output && ProfileDataSpace(profile) == SpaceCode::Cmyk;
+    const bool cmyk_printer =
+        ProfileClassCode(profile) == ProfileClass::Output && ProfileDataSpace(profile) == SpaceCode::Cmyk;
     const UnitLab black = cmyk_printer ? PrintedBlack(profile, intent) : BlackPointFromLutCorner(profile, intent);
     return ToRecord({std::min(black[0], LIGHTEST_BLACK), NEUTRAL, NEUTRAL});
 }
 
 BlackPointRecord DestinationBlackPoint(IccProfile& profile, RenderingIntent intent) {
-    if (const auto tag = LoadTagAs<BlackPointsTag>(profile, BLACK_POINTS_TAG)) return StoredBlackPoint(tag->destination, intent);
+    if (const auto tag = LoadTagAs<BlackPointsTag>(profile, BLACK_POINTS_TAG))
+        return StoredBlackPoint(tag->destination, intent);
     if (intent == AbsoluteColorimetric) return ToRecord(BLACK);
-    const UnitLab black = SuitsRampDetection(profile, intent) ? DetectBlackPointByRamp(profile, intent) : ProfileBlackPoint(profile, intent);
+    const UnitLab black = SuitsRampDetection(profile, intent) ? DetectBlackPointByRamp(profile, intent)
+                                                              : ProfileBlackPoint(profile, intent);
     const double lightness = std::clamp(black[0], 0.0, LIGHTEST_BLACK);
     return ToRecord(lightness == black[0] ? black : UnitLab{lightness, NEUTRAL, NEUTRAL});
 }

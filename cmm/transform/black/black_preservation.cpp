@@ -42,8 +42,9 @@ bool IsUniformCmykGrid(const CmmGrid& grid, int32_t points) {
 }
 
 void PrepareGrids(CmmGrid& proof, const CmmGrid& link, LabEncoding encoding) {
-    Require(proof.input_space == SpaceId::Cmyk && link.input_space == SpaceId::Cmyk && link.output_space == SpaceId::Cmyk,
-            CmmError::UnsupportedElement);
+    Require(
+        proof.input_space == SpaceId::Cmyk && link.input_space == SpaceId::Cmyk && link.output_space == SpaceId::Cmyk,
+        CmmError::UnsupportedElement);
     ConvertGridXyzToLab(proof, encoding);
     Require(proof.output_space == SpaceId::Lab, CmmError::UnsupportedElement);
 }
@@ -64,7 +65,8 @@ void ResampleLinkGridTo17(ColourGrid& link) {
     Cmyk index{};
     do {
         const auto [c, m, y, k] = index;
-        const Cmyk inks = InterpolateGrid4to4Fixed(table, {c * PROOF_STEP, m * PROOF_STEP, y * PROOF_STEP, k * PROOF_STEP});
+        const Cmyk inks =
+            InterpolateGrid4to4Fixed(table, {c * PROOF_STEP, m * PROOF_STEP, y * PROOF_STEP, k * PROOF_STEP});
         std::ranges::copy(inks, NodeAt(entries, points, index).begin());
     } while (NextNode(index, points));
     link.points = std::move(points);
@@ -83,7 +85,8 @@ void BuildBlackPreservingLink(const CmmGrid& proof, CmmGrid& link, const Darkest
 }  // namespace
 
 DarkestNode FindDarkestGridNode(const CmmOperationList& operations) {
-    const auto last = std::find_if(operations.rbegin(), operations.rend(), [](const CmmOperation& operation) { return operation.Is<ColourGrid>(); });
+    const auto last = std::find_if(operations.rbegin(), operations.rend(),
+                                   [](const CmmOperation& operation) { return operation.Is<ColourGrid>(); });
     Require(last != operations.rend(), CmmError::UnsupportedElement);
     const ColourGrid& grid = std::get<ColourGrid>(last->data);
     Require(grid.outputs == INK_COUNT, CmmError::UnsupportedElement);
@@ -110,12 +113,14 @@ void ConvertGridXyzToLab(CmmGrid& grid, LabEncoding encoding) {
         node[0] = ShiftRightRounded(LIGHTNESS_GAIN * fy, 8) - LIGHTNESS_OFFSET;
         node[1] = ((fx - fy) * 500 >> 7) + FixedLabF::ONE;
         node[2] = ((fy - fz) * 200 >> 7) + FixedLabF::ONE;
-        for (int32_t& value : node) value = encoding == LabEncoding::Version2 ? ToVersion2Scale(ClampToTable(value)) : ClampToTable(value);
+        for (int32_t& value : node)
+            value = encoding == LabEncoding::Version2 ? ToVersion2Scale(ClampToTable(value)) : ClampToTable(value);
     }
     grid.output_space = SpaceId::Lab;
 }
 
-void PreserveBlackLinks(BlackPreservation kind, CmmGrid& proof, CmmGrid& link, const DarkestNode& darkest, LabEncoding encoding) {
+void PreserveBlackLinks(BlackPreservation kind, CmmGrid& proof, CmmGrid& link, const DarkestNode& darkest,
+                        LabEncoding encoding) {
     PrepareGrids(proof, link, encoding);
     if (kind != BlackPreservation::InkExchange) return BuildBlackPreservingLink(proof, link, darkest);
     PreserveBlackGrid(link);

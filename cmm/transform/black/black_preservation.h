@@ -15,7 +15,8 @@ void ConvertGridXyzToLab(CmmGrid& grid, LabEncoding encoding);
 
 // Both turn a proof of XYZ into Lab, and throw UnsupportedElement for grids of other spaces or sizes.
 // The colorimetric kinds leave the link with PROOF_POINTS points.
-void PreserveBlackLinks(BlackPreservation kind, CmmGrid& proof, CmmGrid& link, const DarkestNode& darkest, LabEncoding encoding);
+void PreserveBlackLinks(BlackPreservation kind, CmmGrid& proof, CmmGrid& link, const DarkestNode& darkest,
+                        LabEncoding encoding);
 // `option_bits` tells by its CMM_OPTION_PURE_ bits which primaries to purify.
 void PreserveBlackPlane(uint32_t option_bits, CmmGrid& proof, CmmGrid& link, LabEncoding encoding);
 

@@ -119,7 +119,8 @@ BarycentricWeights TetrahedronWeights(const LabValue& point, const std::array<La
 // The search for one target at one amount of black.
 class CmySearch::Attempt {
 public:
-    Attempt(const CmySearch& search, int32_t black, const LabValue& target) : m_Search(search), m_Black(black), m_Target(target) {
+    Attempt(const CmySearch& search, int32_t black, const LabValue& target)
+        : m_Search(search), m_Black(black), m_Target(target) {
         const bool in_range = black > 0 && black <= LAST_NODE * PROOF_STEP;
         const int32_t level = in_range ? (black - 1) / PROOF_STEP : 0;
         m_LowerSlice = &search.m_Slices[level * SLICE_NODES];
@@ -131,7 +132,8 @@ public:
         const NodeIndex nearest = NearestNode(BoxAround(rough), 1, rough);
         const IndexBox box = BoxAround(nearest);
 
-        const CellSearch fine = SearchCells(box, 1, {nearest[0] * PROOF_STEP, nearest[1] * PROOF_STEP, nearest[2] * PROOF_STEP});
+        const CellSearch fine =
+            SearchCells(box, 1, {nearest[0] * PROOF_STEP, nearest[1] * PROOF_STEP, nearest[2] * PROOF_STEP});
         if (fine.result.exact || !fine.met_degenerate_cell) return fine.result;
         // Where the proof is flat, only larger cells have a volume.
         const Result coarse = SearchCmyForLabCoarse(box);
@@ -149,7 +151,8 @@ private:
         const LabValue* lower = m_LowerSlice + (node[0] * PROOF_POINTS + node[1]) * PROOF_POINTS + node[2];
         LabValue lab;
         for (size_t i = 0; i < lab.size(); ++i) {
-            const int64_t sum = m_UpperWeight * lower[SLICE_NODES][i] + ((1 << SLICE_WEIGHT_BITS) - m_UpperWeight) * lower[0][i];
+            const int64_t sum =
+                m_UpperWeight * lower[SLICE_NODES][i] + ((1 << SLICE_WEIGHT_BITS) - m_UpperWeight) * lower[0][i];
             lab[i] = static_cast<int32_t>((sum + (1 << (SLICE_WEIGHT_BITS - 1))) >> SLICE_WEIGHT_BITS);
         }
         return lab;
@@ -191,7 +194,8 @@ private:
         CellSearch search = {{start}};
         for (int32_t c = box.low[0]; c < box.high[0]; c += span)
             for (int32_t m = box.low[1]; m < box.high[1]; m += span)
-                for (int32_t y = box.low[2]; y < box.high[2] && !search.result.exact; y += span) SearchCell({c, m, y}, span, search);
+                for (int32_t y = box.low[2]; y < box.high[2] && !search.result.exact; y += span)
+                    SearchCell({c, m, y}, span, search);
         return search;
     }
 
@@ -209,7 +213,8 @@ private:
         search.met_degenerate_cell |= !AllDistinct(colours);
 
         for (const auto& [a, b, c, d] : CELL_TETRAHEDRA) {
-            const BarycentricWeights shares = TetrahedronWeights(m_Target, {colours[a], colours[b], colours[c], colours[d]});
+            const BarycentricWeights shares =
+                TetrahedronWeights(m_Target, {colours[a], colours[b], colours[c], colours[d]});
             const Cmy inks = BlendInks(shares, {coordinates[a], coordinates[b], coordinates[c], coordinates[d]});
             if (shares.inside) {
                 search.result = {inks, true};

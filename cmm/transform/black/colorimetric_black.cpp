@@ -61,7 +61,8 @@ bool SolveNode(const CmySearch& search, InkNode node, int32_t axis_black, double
     const Cmyk plain = InksOf(node);
     const LabValue target = search.LabOf(plain);
     for (int32_t trial = 0; trial < MAX_TRIALS; ++trial) {
-        const double own_share = 1 / (1 + std::exp(-((STEEPNESS_PER_TRIAL * trial + 1) * distance - HALF_SHARE_DISTANCE)));
+        const double own_share =
+            1 / (1 + std::exp(-((STEEPNESS_PER_TRIAL * trial + 1) * distance - HALF_SHARE_DISTANCE)));
         if (own_share > WHOLE_SHARE) {
             SetInks(node, {plain[CYAN], plain[MAGENTA], plain[YELLOW]}, std::max(plain[BLACK_INK], 0));
             return true;
@@ -108,7 +109,9 @@ bool SmoothNode(ColourGrid& link, const std::vector<bool>& unsolved, const Cmyk&
         const Cmyk high = SolvedNeighbour(unsolved, index, axis, 1);
         const int32_t width = high[axis] - low[axis];
         for (size_t ink = 0; ink < sums.size(); ++ink)
-            sums[ink] += (NodeAt(link, high)[ink] * (index[axis] - low[axis]) + NodeAt(link, low)[ink] * (high[axis] - index[axis]) + width / 2) / width;
+            sums[ink] += (NodeAt(link, high)[ink] * (index[axis] - low[axis]) +
+                          NodeAt(link, low)[ink] * (high[axis] - index[axis]) + width / 2) /
+                         width;
         ++axes;
     }
     if (axes == 0) return false;
@@ -129,7 +132,8 @@ void RebuildBlackRamp(const ColourGrid& proof, CmmGrid& link) {
         SetInks(node, {}, blacks[i]);
     }
     for (int32_t i = 0; i < BLACK_RAMP_POINTS[BLACK_INK]; ++i)
-        SetInks(NodeAt(link.black_ramp, BLACK_RAMP_POINTS, {0, 0, 0, i}), {}, (blacks[i / 2] + blacks[(i + 1) / 2]) / 2);
+        SetInks(NodeAt(link.black_ramp, BLACK_RAMP_POINTS, {0, 0, 0, i}), {},
+                (blacks[i / 2] + blacks[(i + 1) / 2]) / 2);
 }
 
 void PreserveBlackInLinkGrid(const ColourGrid& proof, CmmGrid& link, const DarkestNode& darkest) {
@@ -143,7 +147,8 @@ void PreserveBlackInLinkGrid(const ColourGrid& proof, CmmGrid& link, const Darke
             SolveAtBlack(search, NodeAt(link, index), 0);
         } else {
             const int32_t axis_black = NodeAt(link, {0, 0, 0, k})[BLACK_INK];
-            unsolved[NodeNumber(index)] = !SolveNode(search, NodeAt(link, index), axis_black, std::sqrt(c * c + m * m + y * y));
+            unsolved[NodeNumber(index)] =
+                !SolveNode(search, NodeAt(link, index), axis_black, std::sqrt(c * c + m * m + y * y));
         }
     }
     SmoothUnsolvedNodes(link, std::move(unsolved));

@@ -24,7 +24,8 @@ private:
 std::vector<BlackLine> BlackLines(ColourGrid& link) {
     const size_t length = link.points[BLACK_INK] * INK_COUNT;
     std::vector<BlackLine> lines;
-    for (size_t start = 0; start < link.entries.size(); start += length) lines.emplace_back(std::span(link.entries).subspan(start, length));
+    for (size_t start = 0; start < link.entries.size(); start += length)
+        lines.emplace_back(std::span(link.entries).subspan(start, length));
     return lines;
 }
 

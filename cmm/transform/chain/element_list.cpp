@@ -21,8 +21,9 @@ void CheckUsable(const IccProfile& profile, Direction direction) {
 }
 
 void CheckChannels(const ElementList& list, int32_t inputs, int32_t outputs) {
-    Require(inputs == ChannelCountOfSpaceCode(list.input_space) && outputs == ChannelCountOfSpaceCode(list.output_space),
-            CmmError::BadProfile);
+    Require(
+        inputs == ChannelCountOfSpaceCode(list.input_space) && outputs == ChannelCountOfSpaceCode(list.output_space),
+        CmmError::BadProfile);
 }
 
 AnyCurveTag LoadCurve(IccProfile& profile, Signature signature) {
@@ -72,7 +73,8 @@ void AddTrcElement(ElementList& list, IccProfile& profile) {
 void AddMatrixModel(ElementList& list, IccProfile& profile) {
     CheckChannels(list, COLORANT_TAGS.size(), COLORANT_TAGS.size());
     ColorantElement matrix;
-    for (size_t i = 0; i < COLORANT_TAGS.size(); ++i) matrix.colorants[i] = Needed(LoadXyzNumber(profile, COLORANT_TAGS[i]));
+    for (size_t i = 0; i < COLORANT_TAGS.size(); ++i)
+        matrix.colorants[i] = Needed(LoadXyzNumber(profile, COLORANT_TAGS[i]));
 
     if (list.direction == Direction::Input) AddTrcElement(list, profile);
     list.elements.emplace_back(matrix);
@@ -81,7 +83,8 @@ void AddMatrixModel(ElementList& list, IccProfile& profile) {
 
 void AddGrayModel(ElementList& list, IccProfile& profile) {
     const SpaceCode connection = ProfileConnectionSpace(profile);
-    Require(ProfileDataSpace(profile) == SpaceCode::Gray && (IsConnectionSpace(connection) || connection == SpaceCode::Gray),
+    Require(ProfileDataSpace(profile) == SpaceCode::Gray &&
+                (IsConnectionSpace(connection) || connection == SpaceCode::Gray),
             CmmError::BadProfile);
     list.elements.emplace_back(GrayTrcElement{LoadCurve(profile, GRAY_TRC_TAG)});
 }

@@ -74,7 +74,8 @@ OperationEvaluator::OperationWorkspace OperationEvaluator::CreateOperationWorksp
         for (size_t i = 0; data->offsets && i < workspace.offsets.size(); ++i)
             workspace.offsets[i] = SaturatingCast((*data->offsets)[i].Value() * CARRY_ONE);
     } else if (const auto* grid = std::get_if<ColourGrid>(&operation.data)) {
-        const bool cmyk_to_connection = Maps(operation, SpaceId::Cmyk, SpaceId::Lab) || Maps(operation, SpaceId::Cmyk, SpaceId::Xyz);
+        const bool cmyk_to_connection =
+            Maps(operation, SpaceId::Cmyk, SpaceId::Lab) || Maps(operation, SpaceId::Cmyk, SpaceId::Xyz);
         if (cmyk_to_connection && HasEqualAxes(*grid)) {
             workspace.cmyk_table = BuildCornerOffsetTable(*grid);
         } else {
@@ -116,28 +117,32 @@ void OperationEvaluator::Evaluate(ColourValues& values, ColourValues* probe, siz
 void OperationEvaluator::Apply(size_t index, ColourValues& values) {
     const CmmOperation& operation = m_Operations[index];
     OperationWorkspace& workspace = m_Workspaces[index];
-    const bool skipped = (m_Options.skip_first_curves && index == 0) || (m_Options.skip_last_curves && index + 1 == m_Operations.size());
+    const bool skipped =
+        (m_Options.skip_first_curves && index == 0) || (m_Options.skip_last_curves && index + 1 == m_Operations.size());
     const auto tables = [&](const CmmCurveSet& set) {
         ApplyMirrored(values, set.tables.size(), m_Options.restore_sign, [&](size_t channel, int32_t value, bool) {
             return skipped ? value : LookUpCurve(set.tables[channel], IsStretched(operation, set, channel), value);
         });
     };
     const auto formulas = [&](const ParametricCurveSet& set) {
-        ApplyMirrored(values, set.curves.size(), m_Options.restore_sign, [&](size_t channel, int32_t value, bool negative) {
-            return EvaluateParametricCurve(set.curves[channel], value, {}, negative);
-        });
+        ApplyMirrored(values, set.curves.size(), m_Options.restore_sign,
+                      [&](size_t channel, int32_t value, bool negative) {
+                          return EvaluateParametricCurve(set.curves[channel], value, {}, negative);
+                      });
     };
-    std::visit(Overloaded{tables, formulas,
-                          [&](const MatrixOperation&) { EvalMatrixOperation(operation, workspace, FirstThree(values)); },
-                          [&](const ColourGrid&) { EvalGridOperation(operation, workspace, values); },
-                          [&](const WhiteScaling& scaling) { ScaleByWhiteRatio(scaling, FirstThree(values)); },
-                          [&](const BlackPointScaling& scaling) {
-                              ScaleBlackPoint(scaling, operation.input_space, operation.lab_encoding, FirstThree(values));
-                          }},
-               operation.data);
+    std::visit(
+        Overloaded{tables, formulas,
+                   [&](const MatrixOperation&) { EvalMatrixOperation(operation, workspace, FirstThree(values)); },
+                   [&](const ColourGrid&) { EvalGridOperation(operation, workspace, values); },
+                   [&](const WhiteScaling& scaling) { ScaleByWhiteRatio(scaling, FirstThree(values)); },
+                   [&](const BlackPointScaling& scaling) {
+                       ScaleBlackPoint(scaling, operation.input_space, operation.lab_encoding, FirstThree(values));
+                   }},
+        operation.data);
 }
 
-void OperationEvaluator::EvalMatrixOperation(const CmmOperation& operation, const OperationWorkspace& workspace, Triple values) const {
+void OperationEvaluator::EvalMatrixOperation(const CmmOperation& operation, const OperationWorkspace& workspace,
+                                             Triple values) const {
     const auto add_offsets = [&] {
         for (size_t i = 0; i < values.size(); ++i) values[i] = Saturate32(int64_t{values[i]} + workspace.offsets[i]);
     };
@@ -154,7 +159,8 @@ void OperationEvaluator::EvalMatrixOperation(const CmmOperation& operation, cons
     for (int32_t& value : values) value = std::max(value, 0);
 }
 
-void OperationEvaluator::EvalGridOperation(const CmmOperation& operation, OperationWorkspace& workspace, ColourValues& values) {
+void OperationEvaluator::EvalGridOperation(const CmmOperation& operation, OperationWorkspace& workspace,
+                                           ColourValues& values) {
     if (workspace.cmyk_table) {
         Cmyk inks;
         for (size_t i = 0; i < inks.size(); ++i) inks[i] = values[i] >> TABLE_TO_CARRY_SHIFT;
@@ -171,10 +177,12 @@ void HandOver(SpaceId space, LabEncoding encoding, const CmmOperation& next, Tri
     if (space == SpaceId::Xyz && next.input_space == SpaceId::Lab) XyzToLabValues(values, next.lab_encoding);
     if (space != SpaceId::Lab) return;
     // White scaling can bring a colour back into range, so its input is not clipped.
-    if (next.input_space == SpaceId::Xyz) LabToXyzFixed(values, {CARRY_BITS, XYZ_CARRY_BITS}, encoding, !next.Is<WhiteScaling>());
+    if (next.input_space == SpaceId::Xyz)
+        LabToXyzFixed(values, {CARRY_BITS, XYZ_CARRY_BITS}, encoding, !next.Is<WhiteScaling>());
     if (next.input_space != SpaceId::Lab || next.lab_encoding == encoding) return;
     for (int32_t& value : values)
-        value = Saturate32(encoding == LabEncoding::Version2 ? FromVersion2Scale<int64_t>(value) : ToVersion2Scale<int64_t>(value));
+        value = Saturate32(encoding == LabEncoding::Version2 ? FromVersion2Scale<int64_t>(value)
+                                                             : ToVersion2Scale<int64_t>(value));
 }
 
 void XyzToLabValues(Triple values, LabEncoding encoding) {

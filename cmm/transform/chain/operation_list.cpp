@@ -22,7 +22,8 @@ bool FitsMatrixStage(const CmmOperationList& operations) {
 int32_t MaxGridPoints(const CmmOperationList& operations, int32_t low, int32_t high) {
     int32_t points = low;
     for (const CmmOperation& operation : operations)
-        if (const auto* grid = std::get_if<ColourGrid>(&operation.data)) points = std::max(points, grid->points.front());
+        if (const auto* grid = std::get_if<ColourGrid>(&operation.data))
+            points = std::max(points, grid->points.front());
     return std::min(points, high);
 }
 

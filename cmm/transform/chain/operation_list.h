@@ -47,7 +47,9 @@ struct CmmOperation {
     OperationData data;
 
     template <typename Kind>
-    bool Is() const { return std::holds_alternative<Kind>(data); }
+    bool Is() const {
+        return std::holds_alternative<Kind>(data);
+    }
     bool IsCurves() const { return Is<CmmCurveSet>() || Is<ParametricCurveSet>(); }
 };
 

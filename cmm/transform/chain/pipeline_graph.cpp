@@ -42,7 +42,9 @@ std::vector<int32_t> TableOf(ChannelCurve&& channel) {
 }
 
 OperationData EmitCurves(CurveNodes& nodes) {
-    const auto is_table = [](const ChannelCurve& channel) { return std::holds_alternative<std::vector<int32_t>>(channel); };
+    const auto is_table = [](const ChannelCurve& channel) {
+        return std::holds_alternative<std::vector<int32_t>>(channel);
+    };
     if (std::ranges::none_of(nodes.channels, is_table)) {
         ParametricCurveSet set;
         for (const ChannelCurve& channel : nodes.channels) set.curves.push_back(FormulaOf(channel));

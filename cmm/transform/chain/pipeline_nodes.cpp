@@ -32,7 +32,8 @@ ChannelCurve CurveTagToNode(const CurveTag& tag, bool inverse) {
         return inverse ? InvertSampledCurve(table) : std::move(table);
     }
     ParametricCurve curve = {.inverse = inverse};
-    if (!tag.entries.empty()) curve.g = (tag.entries[0] >> 8) + (tag.entries[0] & 0xFF) * BYTE_TO_TABLE / double{FIXED16_ONE};
+    if (!tag.entries.empty())
+        curve.g = (tag.entries[0] >> 8) + (tag.entries[0] & 0xFF) * BYTE_TO_TABLE / double{FIXED16_ONE};
     return curve;
 }
 
@@ -60,10 +61,12 @@ void AppendCurveElements(PipelineGraph& graph, SpaceCode space, const std::vecto
     if (any_curve) graph.nodes.push_back({space, space, std::move(nodes)});
 }
 
-void AppendLutTables(PipelineGraph& graph, SpaceCode space, std::span<const uint16_t> tables, int32_t scale, TableScaling scaling) {
+void AppendLutTables(PipelineGraph& graph, SpaceCode space, std::span<const uint16_t> tables, int32_t scale,
+                     TableScaling scaling) {
     CurveNodes nodes = {.scaling = scaling};
     const size_t channels = ChannelCountOfSpaceCode(space);
-    for (size_t channel = 0; channel < channels; ++channel) nodes.channels.emplace_back(WidenEntries(tables, scale, channel, channels));
+    for (size_t channel = 0; channel < channels; ++channel)
+        nodes.channels.emplace_back(WidenEntries(tables, scale, channel, channels));
     graph.nodes.push_back({space, space, std::move(nodes)});
 }
 
@@ -111,9 +114,12 @@ void AppendMatrixElement(PipelineGraph& graph, const MultiLutTag& lut, SpaceCode
 void AppendNodes(PipelineGraph& graph, const ColorantElement& element) {
     Matrix3 matrix;
     for (size_t row = 0; row < 3; ++row)
-        for (size_t column = 0; column < 3; ++column) matrix[row][column] = element.colorants[column][row] / double{FIXED16_ONE};
+        for (size_t column = 0; column < 3; ++column)
+            matrix[row][column] = element.colorants[column][row] / double{FIXED16_ONE};
     if (graph.direction == Direction::Output) matrix = InvertColorants(matrix);
-    const MatrixOperation operation = {MapMatrix(matrix, [](double value) { return Rational{DoubleToS15Fixed16(value), FIXED16_ONE}; })};
+    const MatrixOperation operation = {MapMatrix(matrix, [](double value) {
+        return Rational{DoubleToS15Fixed16(value), FIXED16_ONE};
+    })};
     graph.nodes.push_back({graph.input_space, graph.output_space, operation});
 }
 
@@ -125,7 +131,8 @@ void AppendNodes(PipelineGraph& graph, const TrcElement& element) {
 }
 
 void AppendNodes(PipelineGraph& graph, const GrayTrcElement& element) {
-    graph.nodes.push_back({graph.input_space, graph.output_space, CurveNodes{{ToneCurveToNode(element.curve, graph.direction)}}});
+    graph.nodes.push_back(
+        {graph.input_space, graph.output_space, CurveNodes{{ToneCurveToNode(element.curve, graph.direction)}}});
 }
 
 void AppendNodes(PipelineGraph& graph, const LutTag& lut) {
@@ -153,7 +160,8 @@ void AppendNodes(PipelineGraph& graph, const MultiLutTag& lut) {
     }
     if (graph.nodes.size() > nodes_before) return;
     // Even a table that changes nothing has to tell its neighbours which spaces it stands between.
-    graph.nodes.push_back({graph.input_space, graph.output_space, CurveNodes{std::vector<ChannelCurve>(lut.inputs, ParametricCurve{})}});
+    graph.nodes.push_back(
+        {graph.input_space, graph.output_space, CurveNodes{std::vector<ChannelCurve>(lut.inputs, ParametricCurve{})}});
 }
 
 void AppendNodes(PipelineGraph& graph, const BlackPointScaling& scaling) {
@@ -163,7 +171,8 @@ void AppendNodes(PipelineGraph& graph, const BlackPointScaling& scaling) {
 void AppendNodes(PipelineGraph& graph, const GrayTableTag& table) {
     if (table.levels.empty()) return;
     CurveNodes nodes = {std::vector<ChannelCurve>(ChannelCountOfSpaceCode(graph.input_space))};
-    std::fill_n(nodes.channels.begin(), std::min<size_t>(nodes.channels.size(), 3), WidenEntries(table.levels, BYTE_TO_TABLE));
+    std::fill_n(nodes.channels.begin(), std::min<size_t>(nodes.channels.size(), 3),
+                WidenEntries(table.levels, BYTE_TO_TABLE));
     graph.nodes.push_back({graph.input_space, graph.input_space, std::move(nodes)});
 }
 

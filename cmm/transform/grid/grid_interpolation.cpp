@@ -20,7 +20,8 @@ int32_t ReachLastNode(int32_t coordinate) {
 }
 
 int32_t Rescale(int32_t value, int32_t from_bits, int32_t to_bits) {
-    return to_bits < from_bits ? ShiftRightRounded(value, from_bits - to_bits) : ShiftLeftSaturated(value, to_bits - from_bits);
+    return to_bits < from_bits ? ShiftRightRounded(value, from_bits - to_bits)
+                               : ShiftLeftSaturated(value, to_bits - from_bits);
 }
 
 int32_t MultilinearCoordinate(int32_t value, int32_t bits) {

@@ -81,7 +81,8 @@ Cmyk InterpolateGrid4to4Fixed(const CornerOffsetTable& table, const Cmyk& input)
 int32_t InterpolateCurveFixed(std::span<const int32_t> table, int32_t input) {
     constexpr int32_t BITS = CURVE_INPUT_BITS - 1;
     const auto [cell, upper] = Locate(input, std::ssize(table), CURVE_INPUT_BITS);
-    return static_cast<int32_t>((int64_t{(1 << BITS) - upper} * table[cell] + int64_t{upper} * table[cell + 1]) >> BITS);
+    return static_cast<int32_t>((int64_t{(1 << BITS) - upper} * table[cell] + int64_t{upper} * table[cell + 1]) >>
+                                BITS);
 }
 
 bool InterpolateGridDouble(const ColourGrid& grid, std::span<const double> input, std::span<double> output) {
@@ -104,7 +105,8 @@ bool InterpolateGridDouble(const ColourGrid& grid, std::span<const double> input
     std::ranges::fill(output, 0);
     for (size_t corner = 0; corner < corners.size(); ++corner) {
         double weight = 1;
-        for (size_t axis = 0; axis < input.size(); ++axis) weight *= corner >> axis & 1 ? fractions[axis] : 1 - fractions[axis];
+        for (size_t axis = 0; axis < input.size(); ++axis)
+            weight *= corner >> axis & 1 ? fractions[axis] : 1 - fractions[axis];
         for (size_t channel = 0; channel < output.size(); ++channel)
             output[channel] += weight * (first_node[corners[corner] + channel] / full);
     }

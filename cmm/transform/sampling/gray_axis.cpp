@@ -22,7 +22,9 @@ Rgb ReadNode(const ColourGrid& grid, int32_t offset) {
 
 void WriteNode(ColourGrid& grid, int32_t offset, const Rgb& colour) {
     for (const int32_t value : colour)
-        grid.entries[offset++] = grid.format == EntryFormat::Byte ? value : value == UINT8_MAX ? TABLE_MAX : value * 256;
+        grid.entries[offset++] = grid.format == EntryFormat::Byte ? value
+                                 : value == UINT8_MAX             ? TABLE_MAX
+                                                                  : value * 256;
 }
 
 // Takes `excess` off the group's sum: evenly, and the remainder from the corner that strays furthest that way.
@@ -75,9 +77,11 @@ void NeutraliseGrayAxis(ColourGrid& grid) {
 
     for (int32_t i = 0; i + 1 < points; ++i) {
         CellColours cell;
-        for (size_t corner = 0; corner < cell.size(); ++corner) cell[corner] = ReadNode(grid, i * diagonal_step + corners[corner]);
+        for (size_t corner = 0; corner < cell.size(); ++corner)
+            cell[corner] = ReadNode(grid, i * diagonal_step + corners[corner]);
         for (const CornerGroup& group : CORNER_GROUPS) NeutraliseGroup(cell, group);
-        for (size_t corner = 0; corner < cell.size(); ++corner) WriteNode(grid, i * diagonal_step + corners[corner], cell[corner]);
+        for (size_t corner = 0; corner < cell.size(); ++corner)
+            WriteNode(grid, i * diagonal_step + corners[corner], cell[corner]);
     }
 }
 

@@ -77,14 +77,17 @@ std::vector<int32_t> StoreGridPlacement(NodeLevels levels, EntryFormat format) {
 }  // namespace
 
 GridPlacement SelectRgbGridNodes(const PlacementRequest& request, const CmmOperationList& operations) {
-    Require(request.mode == PlacementMode::ByCurvature || request.mode == PlacementMode::ByCurve, CmmError::UnsupportedElement);
+    Require(request.mode == PlacementMode::ByCurvature || request.mode == PlacementMode::ByCurve,
+            CmmError::UnsupportedElement);
     Require(request.format >= EntryFormat::Byte && request.format <= EntryFormat::Int32, CmmError::UnsupportedElement);
     return ReportingNoMemoryAs(CmmError::CannotBuild, [&] {
         const Placer place = ChoosePlacer(request.mode, operations);
-        const Responses responses = place == PlaceGridNodesUniform ? Responses{} : SampleOperationRamp(operations, RESPONSE_SAMPLES);
+        const Responses responses =
+            place == PlaceGridNodesUniform ? Responses{} : SampleOperationRamp(operations, RESPONSE_SAMPLES);
         GridPlacement placement = {request.value_bits};
         for (size_t channel = 0; channel < request.points.size(); ++channel)
-            placement.positions.push_back(StoreGridPlacement(place(responses, channel, request.points[channel]), request.format));
+            placement.positions.push_back(
+                StoreGridPlacement(place(responses, channel, request.points[channel]), request.format));
         return placement;
     });
 }

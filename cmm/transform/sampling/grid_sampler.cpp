@@ -62,8 +62,11 @@ void ForEachNode(const Axes& axes, Visit visit) {
 class GridSampler {
 public:
     GridSampler(const GridRequest& request, const CmmOperationList& operations)
-        : m_Request(request), m_Operations(operations), m_Evaluator(operations, request.evaluation),
-          m_Shift(CARRY_BITS - request.value_bits), m_Max((1 << request.value_bits) - 1) {}
+        : m_Request(request),
+          m_Operations(operations),
+          m_Evaluator(operations, request.evaluation),
+          m_Shift(CARRY_BITS - request.value_bits),
+          m_Max((1 << request.value_bits) - 1) {}
 
     CmmGrid Sample() {
         CmmGrid grid = DescribeGrid();
@@ -72,7 +75,8 @@ public:
                               [&](const ListedNodes& nodes) { SampleList(nodes, grid); }},
                    m_Request.nodes);
         if (m_Request.black_ramp) grid.black_ramp = SampleBlackRamp();
-        if (m_Request.neutral_gray_axis && grid.input_space == SpaceId::Rgb && grid.output_space == SpaceId::Rgb && HasShape(grid, 3, 3))
+        if (m_Request.neutral_gray_axis && grid.input_space == SpaceId::Rgb && grid.output_space == SpaceId::Rgb &&
+            HasShape(grid, 3, 3))
             NeutraliseGrayAxis(grid);
         return grid;
     }
@@ -84,7 +88,8 @@ private:
         grid.value_bits = m_Request.value_bits;
         grid.input_space = m_Operations.front().input_space;
         grid.output_space = m_Operations.back().output_space;
-        if (m_Request.evaluation.to_connection_space && OutputChannels(m_Operations) == 3) grid.output_space = SpaceId::Lab;
+        if (m_Request.evaluation.to_connection_space && OutputChannels(m_Operations) == 3)
+            grid.output_space = SpaceId::Lab;
         if (m_Request.gamut_reference) grid.output_space = SpaceId::Gray;
         grid.outputs = SpaceChannelCount(grid.output_space);
         return grid;
@@ -106,7 +111,8 @@ private:
         int32_t* node = grid.entries.data();
         for (const auto& colour : nodes.colours) {
             ColourValues values{};
-            for (size_t i = 0; i < colour.size(); ++i) values[i] = ShiftLeftSaturated(colour[i], CARRY_BITS - nodes.value_bits);
+            for (size_t i = 0; i < colour.size(); ++i)
+                values[i] = ShiftLeftSaturated(colour[i], CARRY_BITS - nodes.value_bits);
             HandOver(nodes.value_space, m_Operations.front().lab_encoding, m_Operations.front(), FirstThree(values));
             node = SampleNode(values, node, grid.outputs);
         }
@@ -127,7 +133,8 @@ private:
         ColourValues reference = values;
         m_Evaluator.Evaluate(values, reference_index > 0 ? &reference : nullptr, reference_index);
         if (reference_index > 0) {
-            ToStoredLab(reference, m_Operations[reference_index].input_space, m_Operations[reference_index].lab_encoding);
+            ToStoredLab(reference, m_Operations[reference_index].input_space,
+                        m_Operations[reference_index].lab_encoding);
         } else {
             for (int32_t& coordinate : FirstThree(reference)) coordinate >>= m_Shift;
         }

@@ -49,7 +49,8 @@ int32_t ThinLevels(NodeLevels& levels) {
     const auto crowded = static_cast<int32_t>(RESPONSE_SAMPLES / (levels.size() - 1) / 4);
     int32_t removed = 0;
     for (size_t i = 1; i + 1 < levels.size(); ++i) {
-        if (levels[i - 1] == REMOVED || levels[i] - levels[i - 1] >= crowded || levels[i + 1] - levels[i] >= crowded) continue;
+        if (levels[i - 1] == REMOVED || levels[i] - levels[i - 1] >= crowded || levels[i + 1] - levels[i] >= crowded)
+            continue;
         levels[i] = REMOVED;
         ++removed;
     }
@@ -79,7 +80,8 @@ std::vector<int32_t> Curvatures(std::span<const int32_t> response, ActiveRange r
     std::vector<double> smooth = slopes;
     for (int32_t i = range.black + SMOOTHING_REACH; i <= range.white - SMOOTHING_REACH; ++i) {
         smooth[i] = 0;
-        for (size_t tap = 0; tap < SMOOTHING.size(); ++tap) smooth[i] += SMOOTHING[tap] * slopes[i - SMOOTHING_REACH + tap];
+        for (size_t tap = 0; tap < SMOOTHING.size(); ++tap)
+            smooth[i] += SMOOTHING[tap] * slopes[i - SMOOTHING_REACH + tap];
     }
 
     std::vector<int32_t> curvatures(RESPONSE_SAMPLES);
@@ -114,7 +116,8 @@ void MergeCloseLevels(NodeLevels& levels) {
 
 NodeLevels UniformLevels256(int32_t count) {
     NodeLevels levels(count, TOP);
-    for (int32_t i = 0; i + 1 < count; ++i) levels[i] = SaturatingCast(double{RESPONSE_SAMPLES} / (count - 1) * i + 0.5);
+    for (int32_t i = 0; i + 1 < count; ++i)
+        levels[i] = SaturatingCast(double{RESPONSE_SAMPLES} / (count - 1) * i + 0.5);
     return levels;
 }
 
