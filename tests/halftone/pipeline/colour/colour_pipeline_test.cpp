@@ -172,6 +172,22 @@ TEST(SeparateBand, ReducesGrayInputToItsLuminance) {
     EXPECT_EQ(job.Plane(0, 1), (Bytes{28, 28, 255, 255}));
 }
 
+TEST(SeparateBand, KeepsEveryLevelOfALongGrayLine) {
+    Bytes ramp(700);
+    for (size_t x = 0; x < ramp.size(); ++x) ramp[x] = static_cast<uint8_t>(x % 251);
+    const Rows rows(3, ramp.data());
+
+    Job job(3, FOUR_INKS);
+    job.image.h_size_max = 700;
+    job.halftone.intent_type = INTENT_TYPE_GRAY;
+    job.halftone.h_expansion = 4;
+    ASSERT_TRUE(job.Start());
+    ASSERT_TRUE(job.Separate({rows.data(), nullptr, 697, 3, 1}));
+    Bytes expected;
+    for (size_t x = 3; x < ramp.size(); ++x) expected.insert(expected.end(), 4, ramp[x]);
+    EXPECT_EQ(job.Plane(0, 1), expected);
+}
+
 TEST(SeparateBand, PassesInksThroughExceptMissingRowsAndMaskedPlanes) {
     const Bytes a{1, 2, 3}, b{4, 5, 6};
     Rows rows(12, a.data());

@@ -348,6 +348,14 @@ TEST(GridLut, RefusesWhatDoesNotFitTheJobWithEachBuildsCode) {
     }
 }
 
+TEST(GammaOnlyLut, HoldsTheCurveOfTheJobsKindOfOutput) {
+    Job job(BLACK_ONLY);
+    job.set.mdbg = {250, 100};
+    const auto build = [&](ConversionModel model) { return CreateGammaOnlyLut(job.set, model, job.halftone, job.pool); };
+    EXPECT_EQ(build(ConversionModel::InkPassThrough)->GetLutForwardGamma()->at(128), 23882u);
+    EXPECT_EQ(build(ConversionModel::InkPassThrough2), nullptr);
+}
+
 TEST(DirectInkTable, HoldsTheRecordsEntriesAndZerosBehindThem) {
     Job job(FOUR_INKS);
     std::vector<uint8_t> record{4, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8};
