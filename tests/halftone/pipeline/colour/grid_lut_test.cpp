@@ -351,7 +351,9 @@ TEST(GridLut, RefusesWhatDoesNotFitTheJobWithEachBuildsCode) {
 TEST(GammaOnlyLut, HoldsTheCurveOfTheJobsKindOfOutput) {
     Job job(BLACK_ONLY);
     job.set.mdbg = {250, 100};
-    const auto build = [&](ConversionModel model) { return CreateGammaOnlyLut(job.set, model, job.halftone, job.pool); };
+    const auto build = [&](ConversionModel model) {
+        return CreateGammaOnlyLut(job.set, model, job.halftone, job.pool);
+    };
     EXPECT_EQ(build(ConversionModel::InkPassThrough)->GetLutForwardGamma()->at(128), 23882u);
     EXPECT_EQ(build(ConversionModel::InkPassThrough2), nullptr);
 }

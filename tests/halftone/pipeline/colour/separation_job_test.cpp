@@ -75,25 +75,26 @@ TEST(SeparationJob, ThresholdRemovesTheDitherOfALightInkAndOfNoOther) {
     for (const auto& job : {std::pair{3, 0}, {4, 0}, {4, 1}}) {
         const int channels = job.first;
         const int32_t blank = job.second;
-            const auto convert = [&](int darkness, int32_t threshold) {
-                const TestImage image = TestImage::Flat(200, 8, Values(channels, channels == 3 ? 255 - darkness : darkness));
-                const HalftoneMode mode{.intent_type = channels == 3 ? SAMPLE_INTENT_RGB : SAMPLE_INTENT_CMYK};
-                NqmRig rig(SampleHalftoneResources(), image.Describe(channels), test::HalftoneOf(mode));
-                EXPECT_EQ(rig.Create(), 0);
-                EXPECT_EQ(rig.Set(NQM_THRESHOLD_LEVELS, std::array<int32_t, NQM_INK_SLOTS>{threshold}), 0);
-                EXPECT_EQ(rig.Set(NQM_BLANK_OPTION, blank), 0);
-                EXPECT_EQ(rig.Start(), 0);
-                return rig.Convert(image);
-            };
-            Planes expected = convert(59, 0);
-            const Planes corrected = convert(59, 60);
-            ASSERT_GT(DistinctValues(expected[0]), 1u);
-            EXPECT_EQ(DistinctValues(corrected[0]), 1u);
-            EXPECT_NEAR(corrected[0][0], expected[0][0], 3);
-            expected[0] = corrected[0];
-            EXPECT_EQ(corrected, expected);
+        const auto convert = [&](int darkness, int32_t threshold) {
+            const TestImage image =
+                TestImage::Flat(200, 8, Values(channels, channels == 3 ? 255 - darkness : darkness));
+            const HalftoneMode mode{.intent_type = channels == 3 ? SAMPLE_INTENT_RGB : SAMPLE_INTENT_CMYK};
+            NqmRig rig(SampleHalftoneResources(), image.Describe(channels), test::HalftoneOf(mode));
+            EXPECT_EQ(rig.Create(), 0);
+            EXPECT_EQ(rig.Set(NQM_THRESHOLD_LEVELS, std::array<int32_t, NQM_INK_SLOTS>{threshold}), 0);
+            EXPECT_EQ(rig.Set(NQM_BLANK_OPTION, blank), 0);
+            EXPECT_EQ(rig.Start(), 0);
+            return rig.Convert(image);
+        };
+        Planes expected = convert(59, 0);
+        const Planes corrected = convert(59, 60);
+        ASSERT_GT(DistinctValues(expected[0]), 1u);
+        EXPECT_EQ(DistinctValues(corrected[0]), 1u);
+        EXPECT_NEAR(corrected[0][0], expected[0][0], 3);
+        expected[0] = corrected[0];
+        EXPECT_EQ(corrected, expected);
 
-            EXPECT_EQ(convert(150, 60), convert(150, 0));
+        EXPECT_EQ(convert(150, 60), convert(150, 0));
     }
 }
 
@@ -117,7 +118,8 @@ TEST(SeparationJob, BlankOptionKeepsTheClearInkOffUnprintedPixels) {
 
 TEST(SeparationJob, ExtraInkFillsWhatTheOthersLeaveAndRatiosScaleDarkColours) {
     constexpr int32_t ONE = 4096;
-    const HalftoneResources printer = PrinterWith(WITH_EXTRA_INK, UniformColourSet(WITH_EXTRA_INK, 3, {40, 20, 0, 100, 77}));
+    const HalftoneResources printer =
+        PrinterWith(WITH_EXTRA_INK, UniformColourSet(WITH_EXTRA_INK, 3, {40, 20, 0, 100, 77}));
     const TestImage image = Stripes({{255, 0, 0}, {0, 90, 0}});
 
     // 200 less all the cyan and magenta, and 30 of the black.
@@ -157,7 +159,8 @@ TEST(SeparationJob, AttributesChooseTheSecondGroupsTableOrDirectInks) {
     constexpr uint8_t DIRECT_INKS[] = {4, 0, 2, 0, 11, 12, 13, 14, 21, 22, 23, 24};
     const Values first{1, 2, 3, 4}, second{5, 6, 7, 8};
     for (const int channels : {3, 4}) {
-        HalftoneResources printer = PrinterWith(SAMPLE_INK_SET_FOUR, UniformColourSet(SAMPLE_INK_SET_FOUR, channels, first));
+        HalftoneResources printer =
+            PrinterWith(SAMPLE_INK_SET_FOUR, UniformColourSet(SAMPLE_INK_SET_FOUR, channels, first));
         printer.modes.push_back({.intent_type = 1, .colour_set = 90});
         printer.resources[90] = UniformColourSet(SAMPLE_INK_SET_FOUR, channels, second);
         Values colour(channels, 200);
@@ -207,7 +210,8 @@ TEST(SeparationJob, DitherScattersAroundTheInterpolatedColourWhichAdjustmentsMov
         EXPECT_EQ(NQM_GetColorConvertData(rig.instance, colour, inks.data(), &rig.image), 0);
         const Planes planes = rig.Convert(image);
         for (size_t ink = 0; ink < inks.size(); ++ink) {
-            EXPECT_NEAR(std::accumulate(planes[ink].begin(), planes[ink].end(), 0.0) / planes[ink].size(), inks[ink], 0.75);
+            EXPECT_NEAR(std::accumulate(planes[ink].begin(), planes[ink].end(), 0.0) / planes[ink].size(), inks[ink],
+                        0.75);
         }
         return inks[0];
     };
