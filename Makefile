@@ -7,7 +7,7 @@ SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.c' 
 build = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS)
 check = $(call build,$(1)) && ctest --preset $(1) --parallel $(JOBS)
 
-.PHONY: all demo test test-threads test-portable test-install bench fuzz format check-format clean
+.PHONY: all demo test test-threads test-portable test-install bench fuzz lint format check-format clean
 
 all:
 	@scripts/install-packages build
@@ -46,6 +46,11 @@ fuzz:
 	@scripts/install-packages build fuzz
 	$(call build,fuzz)
 	scripts/run-fuzzers $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
+
+lint:
+	@scripts/install-packages build lint
+	cmake --preset release
+	scripts/run-clang-tidy $(JOBS)
 
 format:
 	@scripts/install-packages format
