@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "samples/command_resource_builder.h"
+#include "tests/support/test_host.h"
+
+extern "C" int32_t PrintFromC(const char* ini_path);
+
+namespace kova::test {
+namespace {
+
+using namespace samples;
+
+int32_t KOVA_CALL Discard(void*, const uint8_t*, int32_t) {
+    return 1;
+}
+
+TEST(Creation, ServesAHostWrittenInC) {
+    const TempDirectory directory;
+    EXPECT_GT(PrintFromC(BuiltSamplePrinter().Write(directory.Path()).c_str()), 0);
+}
+
+TEST(Creation, SaysWhichPartOfThePrinterIsMissingOrWrong) {
+    using Spoil = std::function<void(SamplePrinter&)>;
+    const auto without = [](const char* key) -> Spoil { return [=](SamplePrinter& p) { p.ini[key] = ""; }; };
+    const auto missing = [](const char* key) -> Spoil { return [=](SamplePrinter& p) { p.ini[key] = "./none"; }; };
+    const auto swapped = [](const char* key, const char* other) -> Spoil {
+        return [=](SamplePrinter& p) { p.files[key] = p.files[other]; };
+    };
+    const auto undefined = [](ParamID id) -> Spoil { return [=](SamplePrinter& p) { p.print_modes.Undefine(id); }; };
+
+    const struct {
+        Spoil spoil;
+        KovaErrorCode code;
+        std::string message;
+    } FAULTS[] = {
+        {without("PM"), KOVA_ERR_FILE_OPEN, "PMI path is not in the INI file\n"},
+        {missing("PM"), KOVA_ERR_FILE_OPEN, "PMI path or PMI file analysis error\n"},
+        {swapped("PM", "MR"), KOVA_ERR_FILE_INVALID, "PMI path or PMI file analysis error\n"},
+        {swapped("PM", "CR"), KOVA_ERR_FILE_INVALID, "PMI path or PMI file analysis error\n"},
+        {undefined(PARAM_INI_DIRECTORY), KOVA_ERR_INTERNAL, "Initialize Parameter Error! : SetValue(id=105h, path="},
+        {undefined(PARAM_SPOOL_TYPE), KOVA_ERR_INTERNAL, ""},
+        {without("HT"), KOVA_ERR_FILE_OPEN, "HalftoneModule path = KV_NULL\n"},
+        {missing("HT"), KOVA_ERR_FILE_OPEN, "Halftone module path wrong ["},
+        {[](SamplePrinter& p) { p.ini["HT"] = p.ini["MW"]; }, KOVA_ERR_FILE_INVALID, "Halftone module wrong ["},
+        {without("HR"), KOVA_ERR_FILE_OPEN, "Halftone resource path = KV_NULL\n"},
+        {swapped("HR", "MR"), KOVA_ERR_FILE_INVALID, "Halftone resource file or path wrong ["},
+        {without("CR"), KOVA_ERR_FILE_OPEN, "Command Resource path = KV_NULL\n"},
+        {swapped("CR", "MR"), KOVA_ERR_FILE_INVALID, "Command resource file wrong ["},
+        {without("MW"), KOVA_ERR_FILE_OPEN, "MicroweaveModule path = KV_NULL\n"},
+        {swapped("MR", "HR"), KOVA_ERR_FILE_INVALID, "Microweave resource file or path wrong ["},
+        {[](SamplePrinter& p) { p.print_modes.modes[1].values[PARAM_LAYER_COUNT] = {0}; }, KOVA_ERR_INTERNAL, ""},
+    };
+    for (const auto& [spoil, code, message] : FAULTS) {
+        SCOPED_TRACE(message);
+        TestHost host;
+        host.EnableLogs();
+        spoil(host.printer);
+        EXPECT_EQ(host.Create(), code);
+        EXPECT_EQ(host.handle, nullptr);
+        EXPECT_EQ(host.Log("ErrStrInfo.log").substr(0, message.size()), message);
+    }
+}
+
+TEST(Creation, RefusesBadArguments) {
+    const TempDirectory directory;
+    const std::string ini = BuiltSamplePrinter().Write(directory.Path());
+    std::string long_path = directory.Path();
+    while (long_path.size() < 260) long_path += "/.";
+
+    KovaHandle handle = nullptr;
+    EXPECT_EQ(Kova().CreateInstance(nullptr, ini.c_str(), Discard, nullptr), KOVA_ERR_PARAM_NOT_SUPPORT);
+    EXPECT_EQ(Kova().CreateInstance(&handle, nullptr, Discard, nullptr), KOVA_ERR_PARAM_NOT_SUPPORT);
+    EXPECT_EQ(Kova().CreateInstance(&handle, ini.c_str(), nullptr, nullptr), KOVA_ERR_PARAM_NOT_SUPPORT);
+    EXPECT_EQ(Kova().CreateInstance(&handle, (ini + "x").c_str(), Discard, nullptr), KOVA_ERR_FILE_OPEN);
+    EXPECT_EQ(Kova().CreateInstance(&handle, (long_path + "/kova.ini").c_str(), Discard, nullptr), KOVA_ERR_BUFFER);
+    EXPECT_EQ(handle, nullptr);
+}
+
+TEST(Creation, ChoosesTheSpoolTypeFromThePrintersList) {
+    constexpr int32_t REFUSED = -1;
+    const struct {
+        Values listed;
+        int32_t asked;
+        int32_t chosen;
+    } CASES[] = {
+        {{}, KOVA_SPOOL_DEFAULT, 0},
+        {{}, 3, 3},
+        {{}, 5, REFUSED},
+        {{0, 7, 6}, KOVA_SPOOL_DEFAULT, 7},
+        {{1, 0}, KOVA_SPOOL_DEFAULT, 0},
+        {{1}, KOVA_SPOOL_DEFAULT, REFUSED},
+        {{0, 6}, 1, REFUSED},
+    };
+    for (const auto& [listed, asked, chosen] : CASES) {
+        TestHost host;
+        host.printer.print_modes.Parameter(PARAM_SUPPORTED_SPOOL_TYPES).default_value = listed;
+        ASSERT_EQ(host.Create(asked), chosen == REFUSED ? KOVA_ERR_PARAM_OUTRANGE : KOVA_OK);
+        EXPECT_TRUE(chosen == REFUSED || host.Ints(PARAM_SPOOL_TYPE) == Values{chosen}) << chosen;
+    }
+}
+
+TEST(Creation, TakesItsSettingsFromTheIniFile) {
+    constexpr int32_t OPENING_GROUP = 0;
+    TestHost host;
+    host.printer.print_modes.Parameter(PARAM_SUPPORTED_SPOOL_TYPES).default_value = {KOVA_SPOOL_BYTES_CD};
+    host.printer.print_modes.Parameter(PARAM_SPOOL_BUFFER_SIZE).default_value = {7};
+    host.printer.files["CD"] =
+        BuildCommandResource({{OPENING_GROUP, {{ParameterElement(PARAM_LIBRARY_VERSION, ElementWidth::ByteString)}}}});
+    host.printer.ini["HT_ThreadNum"] = "5";
+    host.printer.ini["MW_SpoolBufferSize"] = "-1";
+    ASSERT_EQ(host.Create(KOVA_SPOOL_DEFAULT), KOVA_OK);
+
+    EXPECT_EQ(std::string(host.output.begin(), host.output.end()), "2.0.1.10391");
+    EXPECT_EQ(host.Ints(PARAM_THREAD_COUNT), Values({5}));
+    EXPECT_EQ(host.Ints(PARAM_SPOOL_BUFFER_SIZE), Values({7}));
+    EXPECT_EQ(reinterpret_cast<const char*>(host.Bytes(PARAM_INI_DIRECTORY).data()), host.directory.Path() + "/");
+}
+
+}  // namespace
+}  // namespace kova::test

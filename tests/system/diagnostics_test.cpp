@@ -1,0 +1,149 @@
+// Logs and dumps of whole jobs.
+#include "tests/system/printed_dots.h"
+
+namespace kova::test {
+namespace {
+
+using namespace samples;
+
+void LogCalls(TestHost& host) {
+    host.EnableLogs();
+}
+
+void LogCallsAndData(TestHost& host) {
+    host.EnableLogs();
+    host.printer.ini["LogLevel"] = "2";
+}
+
+testing::AssertionResult Has(const std::string& log, const std::string& text) {
+    return log.find(text) != log.npos ? testing::AssertionSuccess() : testing::AssertionFailure() << log;
+}
+
+// Without the dated prefix.
+std::vector<std::string> DumpNames(const TestHost& host) {
+    auto names = host.directory.Find(".dat");
+    for (std::string& name : names) name = name.substr(name.find("h_1_") + 4);
+    return names;
+}
+
+TEST(ApiLog, HasAnEntryForEveryPublicCall) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
+    host.Ints(PARAM_PRINT_MODE);
+    PrintJob(host, {{FlatRgb(8, 4, 0, 0, 0)}});
+    host.EndPage(0);
+    host.Delete();
+
+    const std::string log = host.Log("API.log");
+    std::string headers;
+    for (size_t at = 0; at != log.npos; at = log.find("\n[", at + 1))
+        headers += log.substr(at, log.find(']', at) + 1 - at);
+    EXPECT_EQ(headers,
+              "[CreateInstance2]\n[KOVA_SetValue]\n[KOVA_StartJob]\n[KOVA_StartPage]\n[KOVA_BandOut]\n[KOVA_EndPage]\n"
+              "[KOVA_EndJob]\n[KOVA_EndPage]\n[KOVA_DeleteInstance]");
+    EXPECT_TRUE(Has(log, "kova.ini\n\t spool_func_type = 0\n\t return_code = 0h(0)\n\n"));
+    EXPECT_TRUE(Has(log, "\t\t\t image_size_x = 8\n"));
+    EXPECT_TRUE(Has(log,
+                    "[KOVA_BandOut]\n\t p_area_info[0]\n\t\t band_rect0 = {(0,0),(8,4)}\n"
+                    "\t\t clip_rect0 = {(-1,-1),(-1,-1)}\n\t p_bandbmp_info\n\t\t [0]\n\t\t\t p_bits = "));
+    EXPECT_TRUE(Has(log, "\t\t\t bytes_for_next_line0 = 32\n\t\t\t area_info_index0 = 0\n"));
+    EXPECT_TRUE(Has(log, "\t terminate = 0\n\t return_code = 1000000h(16777216)\n\n"));
+    EXPECT_TRUE(Has(host.Log("TableInfo.log"), " 312 [SINT32* ] 201 202 203 200 \n"));
+    EXPECT_TRUE(DumpNames(host).empty());
+}
+
+TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
+    const std::vector<uint8_t> bytes(200, 0xAB);
+    Kova().SetValue(host.handle, KOVA_PARAM_PRINTER_ID, bytes.data(), 200);
+    Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, std::vector{'a', 'b'}.data(), 2);
+    Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, nullptr, 0);
+    for (const size_t capacity : {1, 3}) {
+        Values buffer(capacity);
+        auto count = static_cast<int32_t>(capacity);
+        Kova().EnumPmIndex(host.handle, buffer.data(), &count);
+        count = static_cast<int32_t>(capacity);
+        Kova().GetValue(host.handle, KOVA_PARAM_COLOR_REPRODUCTION, buffer.data(), &count);
+    }
+
+    std::string line;
+    for (int i = 0; i < 16; ++i) line += "AB ";
+    std::string lines = "\t value_num = 200\n\t p_value = " + line + "\n";
+    for (int i = 1; i < 10; ++i) lines += "\t\t\t " + line + "\n";
+    const std::string log = host.Log("API.log");
+    EXPECT_TRUE(Has(log, lines + "\t\t\t ...(more data exist)\n\t return_code"));
+    EXPECT_TRUE(Has(log, "\t value_num = 2\n\t p_value = ab\n"));
+    EXPECT_TRUE(Has(log, "\t value_num = 0\n\t p_value = NULL\n"));
+    EXPECT_TRUE(Has(log, "[KOVA_EnumPmIndex]\n\t p_data_num = 3\n\t return_code = 2603100h"));
+    EXPECT_TRUE(Has(log, "\t p_data_num = 3\n\t p_pm_index[0] = 1\n\t p_pm_index[1] = 2\n\t p_pm_index[2] = 3\n"));
+    EXPECT_TRUE(Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t return_code = 2000000h"));
+    EXPECT_TRUE(Has(log, "\t p_value_num = 2\n\t p_value = 0 1 \n"));
+}
+
+TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+    const auto letters = [](int32_t x, int32_t y, int32_t channel) { return 'a' + 8 * y + 4 * x + channel; };
+    const TestPage interleaved = {{{InkFormat(4), 2, 3, letters}}};
+    ImageFormat planar = InkFormat(4);
+    planar.planar = true;
+
+    host.StartJob();
+    host.PrintPage(interleaved, {2});
+    Kova().StartRepeatMode(host.handle);
+    host.PrintPage(interleaved);
+    Kova().DoRepeat(host.handle);
+    ASSERT_EQ(host.PrintPage({{{planar, 2, 3, letters}}}), KOVA_OK);
+
+    EXPECT_EQ(DumpNames(host),
+              std::vector<std::string>({"IMG_p1_i0.dat", "IMG_p2_r1_i0.dat", "IMG_p2_r2_i0_c0.dat",
+                                        "IMG_p2_r2_i0_c1.dat", "IMG_p2_r2_i0_c2.dat", "IMG_p2_r2_i0_c3.dat"}));
+    EXPECT_EQ(host.Log("IMG_p1_i0.dat"), "abcdefghijklmnopqrstuvwx");
+    EXPECT_EQ(host.Log("_c1.dat"), "bfjnrv");
+}
+
+TEST(BandDumps, PassOverBandsThatCannotBeRead) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+    const std::vector<uint8_t> line(8);
+    const area_info areas[] = {{{0, 0, 2, 100}}, {{0, 0, 2, 1}}};
+    for (const bandbmp_info record : {bandbmp_info{nullptr, 8, 0},
+                                      {line.data(), -8, 0},
+                                      {line.data(), 8, 1},
+                                      {line.data(), 8, 2},
+                                      {line.data(), 8, -1}})
+        EXPECT_EQ(Kova().BandOut(host.handle, 2, areas, 1, &record), KOVA_ERR_SEQUENCE);
+    EXPECT_TRUE(DumpNames(host).empty());
+}
+
+TEST(CallbackLog, DescribesAndDumpsThePlanes) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_HALFTONE, LogCallsAndData);
+    PrintJob(host,
+             {{{DotFormat(4, 2), 8, 2, [](int32_t, int32_t y, int32_t channel) { return channel == 1 ? y + 1 : 0; }}}});
+    EXPECT_TRUE(Has(host.Log("HTO.log"),
+                    "\t ink_num = 4\n\t p_ink_order = 201 202 203 200 \n"
+                    "\t p_data_rect = {left = 0, top = 0, right = 8, bottom = 2}\n\t bit_per_pixel = 2\n"
+                    "\t bytes_for_next_line = 2\n\t layer_number = 0\n\n"));
+    EXPECT_EQ(host.Log("HTO_p1_g0_c1.dat"), "\x55\x55\xAA\xAA");
+}
+
+TEST(Diagnostics, OfAllThreeLibrariesLeaveThePrintersBytesAlone) {
+    const TestPage page = {{RgbPhotograph(16, 20)}};
+    HostInMode quiet(MODE_LAYERED);
+    HostInMode verbose(MODE_LAYERED, KOVA_SPOOL_BYTES, [](TestHost& host) {
+        host.EnableLogs();
+        host.EnableDumps();
+        host.printer.ini["LogLevel"] = "31";
+    });
+    verbose.Set(KOVA_PARAM_THREAD_COUNT, {2});
+    EXPECT_EQ(PrintJob(verbose, page), PrintJob(quiet, page));
+    verbose.Delete();
+
+    std::string logs;
+    for (const std::string& name : verbose.directory.Find(".log")) logs += verbose.directory.Read(name);
+    EXPECT_TRUE(Has(logs, "[HTIF_Initialize]"));
+    EXPECT_TRUE(Has(logs, "[MWIF_Initialize]"));
+    EXPECT_FALSE(verbose.directory.Find(".RAW").empty());
+    EXPECT_EQ(verbose.Log("ErrStrInfo.log"), "");
+    EXPECT_TRUE(quiet.directory.Find(".log").empty());
+}
+
+}  // namespace
+}  // namespace kova::test

@@ -1,0 +1,114 @@
+// The three libraries take this program's operator new, which fails on demand.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/support/test_host.h"
+
+namespace {
+
+// The allocation at which this reaches 0 fails.
+std::atomic<int64_t> g_Countdown = -1;
+
+void* Allocate(size_t size) noexcept {
+    return g_Countdown-- == 0 ? nullptr : std::malloc(size ? size : 1);
+}
+
+void* AllocateOrThrow(size_t size) {
+    if (void* block = Allocate(size)) return block;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+// clang-format off
+void* operator new(size_t size) { return AllocateOrThrow(size); }
+void* operator new[](size_t size) { return AllocateOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block, size_t) noexcept { std::free(block); }
+// clang-format on
+
+namespace kova::test {
+namespace {
+
+// One job on one instance, made without any allocation by the host.
+class Job {
+public:
+    Job() {
+        m_Printer.ini["HT_ThreadNum"] = "2";
+        m_Printer.ini["MW_SpoolBufferSize"] = "1";
+        m_Ini = m_Printer.Write(m_Directory.Path());
+    }
+
+    // The first failure; the instance is deleted in any case.
+    KovaErrorCode Run() {
+        const KovaLibrary& kova = Kova();
+        const int32_t mode = samples::MODE_DIFFUSED;
+        const area_info area = {{0, 0, 16, 17}, {KOVA_NO_CLIP}};
+        KovaHandle handle = nullptr;
+        checksum = 0;
+
+        KovaErrorCode code = kova.CreateInstance2(&handle, m_Ini.c_str(), KOVA_SPOOL_BYTES,
+                                                  reinterpret_cast<KovaCallback>(Spool), &checksum);
+        if (!code) code = kova.SetValue(handle, KOVA_PARAM_PRINT_MODE, &mode, 1);
+        if (!code) code = kova.StartJob(handle);
+        if (!code)
+            code = kova.StartPage(handle, &m_Records.base, 1, m_Records.images.data(), 1, m_Records.conversions.data());
+        if (!code) code = kova.BandOut(handle, 1, &area, 1, &m_Band);
+        if (!code) code = kova.EndPage(handle, 1);
+        if (!code) code = kova.EndJob(handle);
+
+        allocations_left = g_Countdown.exchange(-1);
+        if (handle) {
+            EXPECT_EQ(kova.DeleteInstance(handle), KOVA_OK);
+        }
+        return code;
+    }
+
+    uint32_t checksum = 0;
+    int64_t allocations_left = 0;
+
+private:
+    static int32_t KOVA_CALL Spool(void* user_data, const uint8_t* bytes, int32_t length) {
+        auto& sum = *static_cast<uint32_t*>(user_data);
+        for (int32_t i = 0; i < length; ++i) sum = sum * 31 + bytes[i];
+        return 1;
+    }
+
+    TempDirectory m_Directory;
+    samples::SamplePrinter m_Printer = BuiltSamplePrinter();
+    std::string m_Ini;
+    const TestPage m_Page = {{{InkFormat(4), 16, 17, Noise(256)}}};
+    PageRecords m_Records{m_Page};
+    const bandbmp_info m_Band = {m_Page.images[0].Line(0)[0], m_Page.images[0].Stride(), 0};
+};
+
+TEST(OutOfMemory, FailsACallOrChangesNothing) {
+    // For a search of every allocation, raise this above their number.
+    constexpr int64_t TRIALS = 150;
+
+    Job job;
+    ASSERT_EQ(job.Run(), KOVA_OK);
+    const uint32_t expected = job.checksum;
+    g_Countdown = INT32_MAX;
+    job.Run();
+    const int64_t allocations = INT32_MAX - job.allocations_left;
+
+    int refusals = 0;
+    for (int64_t failing = 0; failing < allocations; failing += allocations / TRIALS + 1) {
+        g_Countdown = failing;
+        const KovaErrorCode code = job.Run();
+        refusals += code == KOVA_ERR_MEMORY;
+        EXPECT_TRUE(code != KOVA_OK || job.checksum == expected) << "allocation " << failing;
+    }
+    EXPECT_GT(refusals, 0);
+}
+
+}  // namespace
+}  // namespace kova::test
