@@ -50,6 +50,20 @@ private:
         return NQM_GetDoubleGamma(m_Instance, values.lut0, values.lut255, values.ink0, values.ink255);
     }
 
+    int32_t OnGetOutputColorOrderRough(int32_t ink_set_id, uint8_t* order,
+                                       const EngineServiceTable& services) override {
+        return NQM_GetOutputColorOrderRough(ink_set_id, order, &services);
+    }
+
+    int32_t OnSetBRSFunc(const int32_t* function) override { return NQM_SetBRSFunc(m_Instance, function); }
+    int32_t OnSetDataShiftFunc(const int32_t* pair) override { return NQM_SetDataShiftFunc(m_Instance, pair); }
+    int32_t OnSetABRFunc(const int32_t* function) override { return NQM_SetABRFunc(m_Instance, function); }
+    int32_t OnResetSwitchingPos(const HtSwitch* lines) override { return NQM_ResetSwitchingPos(m_Instance, lines); }
+    int32_t OnGetOutputBufferSize(int32_t* sizes) override { return NQM_GetOutputBufferSize(m_Instance, sizes); }
+    int32_t OnGetInkBufferSize(int32_t* size) override { return NQM_GetInkBufferSize(m_Instance, size); }
+    int32_t OnGetDotCount(int32_t* dots, int32_t unit) override { return NQM_GetDotCount(m_Instance, dots, unit); }
+    int32_t OnGetDotCount64(int64_t* dots) override { return NQM_GetDotCount64(m_Instance, dots); }
+
     NqmInstance* m_Instance = nullptr;
 };
 

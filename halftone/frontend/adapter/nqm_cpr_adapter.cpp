@@ -62,4 +62,9 @@ int32_t NqmCprAdapter::OnGetOutputColorOrder(uint8_t* order) {
     return NQM_CPR_GetOutputColorOrder(m_Instance, order);
 }
 
+int32_t NqmCprAdapter::OnGetOutputColorOrderRough(int32_t ink_set_id, uint8_t* order,
+                                                  const EngineServiceTable& services) {
+    return NQM_CPR_GetOutputColorOrderRough(ink_set_id, order, &services);
+}
+
 }  // namespace kova::halftone

@@ -23,6 +23,7 @@ private:
     int32_t OnStartJob() override;
     int32_t OnEndJob() override;
     int32_t OnGetOutputColorOrder(uint8_t* order) override;
+    int32_t OnGetOutputColorOrderRough(int32_t ink_set_id, uint8_t* order, const EngineServiceTable& services) override;
 
     CprInstance* m_Instance = nullptr;
 };

@@ -8,6 +8,8 @@
 namespace kova::halftone {
 namespace {
 
+constexpr int32_t DOT_SIZES = 3;
+
 void DumpLineTable(LogWriter& out, const char* name, const uint8_t* const* lines, int32_t count) {
     if (!lines) return out.Print("\t %s = NULL\n", name);
     out.Array(name, lines, count);
@@ -134,6 +136,53 @@ int32_t NqmEngine::GetDoubleGamma(const DoubleGammaValues& values) {
     };
     const auto call = [&] { return OnGetDoubleGamma(values); };
     return Logged("GetDoubleGamma", NO_ARGUMENTS, call, outputs);
+}
+
+int32_t NqmEngine::GetOutputColorOrderRough(int32_t ink_set_id, uint8_t* order, const EngineServiceTable& services) {
+    m_Logger.Enter(m_Prefix, "GetOutputColorOrderRough", NO_ARGUMENTS);
+    const int32_t count = OnGetOutputColorOrderRough(ink_set_id, order, services);
+    m_Logger.Leave([&](LogWriter& out) { DumpReturnCode(out, count); });
+    return count;
+}
+
+int32_t NqmEngine::SetBRSFunc(const int32_t* function) {
+    return Logged("SetBRSFunc", NO_ARGUMENTS, [&] { return OnSetBRSFunc(function); });
+}
+
+int32_t NqmEngine::SetDataShiftFunc(const int32_t* function_pair) {
+    return Logged("SetDataShiftFunc", NO_ARGUMENTS, [&] { return OnSetDataShiftFunc(function_pair); });
+}
+
+int32_t NqmEngine::SetABRFunc(const int32_t* function) {
+    return Logged("SetABRFunc", NO_ARGUMENTS, [&] { return OnSetABRFunc(function); });
+}
+
+int32_t NqmEngine::ResetSwitchingPos(const HtSwitch* switching) {
+    const auto inputs = [&](LogWriter& out) { DumpSwitch(out, switching, "ht_switch"); };
+    return Logged("ResetSwitchingPos", inputs, [&] { return OnResetSwitchingPos(switching); });
+}
+
+int32_t NqmEngine::GetOutputBufferSize(int32_t* sizes, int32_t count) {
+    const auto call = [&] { return OnGetOutputBufferSize(sizes); };
+    return Logged("GetOutputBufferSize", NO_ARGUMENTS, call,
+                  [&](LogWriter& out) { out.Array("buffer", sizes, count); });
+}
+
+int32_t NqmEngine::GetInkBufferSize(int32_t* size) {
+    return Logged("GetInkBufferSize", NO_ARGUMENTS, [&] { return OnGetInkBufferSize(size); });
+}
+
+int32_t NqmEngine::GetDotCount(int32_t* dots, int32_t unit, int32_t count) {
+    const auto call = [&] { return OnGetDotCount(dots, unit); };
+    const auto inputs = [&](LogWriter& out) { out.Value("unit", &unit); };
+    return Logged("GetDotCount", inputs, call,
+                  [&](LogWriter& out) { out.Array("dot_count", dots, DOT_SIZES * count); });
+}
+
+int32_t NqmEngine::GetDotCount64(int64_t* dots, int32_t count) {
+    const auto call = [&] { return OnGetDotCount64(dots); };
+    const auto outputs = [&](LogWriter& out) { out.Array("dot_count", dots, DOT_SIZES * count); };
+    return Logged("GetDotCount64", NO_ARGUMENTS, call, outputs);
 }
 
 }  // namespace kova::halftone

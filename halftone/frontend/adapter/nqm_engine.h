@@ -65,6 +65,17 @@ public:
     int32_t GetOutputColorOrder(uint8_t* order);
     int32_t GetDoubleGamma(const DoubleGammaValues& values);
 
+    // The controller has no use for the next group; nqm.h describes them. `count` is the number of output planes.
+    int32_t GetOutputColorOrderRough(int32_t ink_set_id, uint8_t* order, const EngineServiceTable& services);
+    int32_t SetBRSFunc(const int32_t* function);
+    int32_t SetDataShiftFunc(const int32_t* function_pair);
+    int32_t SetABRFunc(const int32_t* function);
+    int32_t ResetSwitchingPos(const HtSwitch* switching);
+    int32_t GetOutputBufferSize(int32_t* sizes, int32_t count);
+    int32_t GetInkBufferSize(int32_t* size);
+    int32_t GetDotCount(int32_t* dots, int32_t unit, int32_t count);
+    int32_t GetDotCount64(int64_t* dots, int32_t count);
+
     // These three write no log.
     virtual int32_t GetErrorInfo() const { return 0; }
     virtual int32_t GetSlut(const uint8_t** data, int32_t* size) const = 0;
@@ -84,11 +95,21 @@ private:
     virtual int32_t OnStartJob() = 0;
     virtual int32_t OnEndJob() = 0;
     virtual int32_t OnGetOutputColorOrder(uint8_t* order) = 0;
+    virtual int32_t OnGetOutputColorOrderRough(int32_t ink_set_id, uint8_t* order,
+                                               const EngineServiceTable& services) = 0;
     virtual int32_t OnStartPage(const HtSwitch*) { return 0; }
     virtual int32_t OnEndPage() { return 0; }
     virtual int32_t OnHalftone(const EngineBand&) { return 0; }
     virtual int32_t OnConvertColor(const EngineBand&, WrittenRange&) { return 0; }
     virtual int32_t OnGetDoubleGamma(const DoubleGammaValues&) { return 0; }
+    virtual int32_t OnSetBRSFunc(const int32_t*) { return 0; }
+    virtual int32_t OnSetDataShiftFunc(const int32_t*) { return 0; }
+    virtual int32_t OnSetABRFunc(const int32_t*) { return 0; }
+    virtual int32_t OnResetSwitchingPos(const HtSwitch*) { return 0; }
+    virtual int32_t OnGetOutputBufferSize(int32_t*) { return 0; }
+    virtual int32_t OnGetInkBufferSize(int32_t*) { return 0; }
+    virtual int32_t OnGetDotCount(int32_t*, int32_t /*unit*/) { return 0; }
+    virtual int32_t OnGetDotCount64(int64_t*) { return 0; }
 
     template <typename Inputs, typename Call, typename Outputs = decltype(NO_ARGUMENTS)>
     int32_t Logged(const char* name, const Inputs& inputs, const Call& call, const Outputs& outputs = NO_ARGUMENTS);
