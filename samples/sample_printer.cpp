@@ -44,6 +44,7 @@ PrintModeSpec MakeMode(const InkSystem& system, int32_t bits, int32_t halftoning
         {PARAM_HT_MEDIA_TYPE, {system.medium}},
         {PARAM_HT_INPUT_TYPE_INK, {DIRECT_INK_INPUT + static_cast<int32_t>(system.inks.size())}},
         {PARAM_HT_TYPE, {halftoning}},
+        {PARAM_CALIBRATED_RESOURCES_1, {SAMPLE_CMYK_COLOUR_SET + system.medium}},
         {IDS32_H_PRT_BIT_P_COLOR, {bits}},
         {IDS32_PRT_INK_DROPLET_SIZE, DropletSizes(system.inks.size(), bits)},
         {PARAM_LAYER_COUNT, {layers}},

@@ -103,6 +103,11 @@ ColourSetBuilder& ColourSetBuilder::Gamma(int gamma) {
     return *this;
 }
 
+ColourSetBuilder& ColourSetBuilder::Rstp() {
+    BeginChunk("rstp").U8(0);
+    return *this;
+}
+
 Resource ColourSetBuilder::Build() const {
     ByteWriter out(ByteOrder::Little);
     out.Text("KV").Zeros(12).Text("35").Text("5100").U32(std::ssize(m_Chunks));

@@ -28,6 +28,9 @@ public:
     ColourSetBuilder& DoubleGamma(int at_0 = 100, int at_255 = 100);  // "cdbg" and "mdbg"
     ColourSetBuilder& Gamma(int gamma = SAMPLE_INPUT_GAMMA);          // "gama"
 
+    // The engine ignores "rstp", but calibration takes no colour set without it.
+    ColourSetBuilder& Rstp();
+
     Resource Build() const;
 
 private:

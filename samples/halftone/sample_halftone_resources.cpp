@@ -17,7 +17,7 @@ void AddColourSets(HalftoneResources& sample, int32_t media, SampleInks inks) {
     rgb.GrayInks(GrayInkTable(inks)).InkLimit().Tint();
     sample.resources[SAMPLE_RGB_COLOUR_SET + media] = rgb.DoubleGamma().Gamma().Build();
     sample.resources[SAMPLE_CMYK_COLOUR_SET + media] =
-        ColourSetBuilder().Grid(CmykSeparationTable(inks)).DoubleGamma().Gamma().Build();
+        ColourSetBuilder().Grid(CmykSeparationTable(inks)).DoubleGamma().Gamma().Rstp().Build();
 }
 
 void AddDots(HalftoneResources& sample) {

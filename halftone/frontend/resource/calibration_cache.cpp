@@ -61,9 +61,18 @@ std::span<const uint8_t> HeadOf(std::span<const uint8_t> calibration) {
     return calibration.first(std::min(calibration.size(), COMPARED_BYTES));
 }
 
-// Refused until the colour management module is linked in.
-SharedResource Convert(std::span<const uint8_t>, std::span<const uint8_t>) {
-    return nullptr;
+SharedResource Convert(std::span<const uint8_t> colour_set, std::span<const uint8_t> calibration) {
+    const std::optional<std::span<const uint8_t>> payload = GetPayload(calibration);
+    cmm::ColourConverter converter;
+    int32_t size = 0;
+    if (!payload || converter.Open(colour_set) != KOVA_OK ||
+        converter.SetParam(cmm::ConverterParam::Calibration, static_cast<int32_t>(payload->size()), payload->data()) !=
+            KOVA_OK ||
+        converter.Convert(cmm::CONVERT_COLOUR_SET, size, nullptr) != KOVA_OK)
+        return nullptr;
+
+    const auto converted = std::make_shared<std::vector<uint8_t>>(size);
+    return converter.Convert(cmm::CONVERT_COLOUR_SET, size, converted->data()) == KOVA_OK ? converted : nullptr;
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ CalibrationCache::~CalibrationCache() {
     // While the handles move to another calibration one by one, the block already describes that one's cache.
     const bool has_successor = std::ranges::any_of(
         Live().members, [this](const LiveCaches::Member& member) { return member.cache->m_Host == m_Host; });
-    if (m_Published && !has_successor) SetBlock({});
+    if (!has_successor) SetBlock({});
 }
 
 bool CalibrationCache::IsFor(std::span<const uint8_t> calibration) const {
