@@ -54,6 +54,7 @@ KovaErrorCode PrinterOutput::Init() {
         check.Require(m_Commands.IsValid(), KOVA_ERR_FILE_INVALID, "Command resource file wrong [%s]\n", path);
         check.Require(loaded, KOVA_ERR_FILE_OPEN, "Command resource path wrong [%s]\n", path);
     });
+    if (code == KOVA_ERR_MEMORY) m_Context.logger.Report("new fail(CommandResource)\n");
     if (code) return code | KOVA_ORIGIN_COMMAND;
     return IsPrinterDataPath() ? Send({CommandGroupID::Open}) : KOVA_OK;
 }

@@ -9,6 +9,7 @@
 #include "base/util/memory.h"
 #include "render/job/band/depth_reducer.h"
 #include "render/job/halftone/plane_values.h"
+#include "render/output/fan_out.h"
 #include "render/params/container_kind.h"
 
 namespace kova::render {
@@ -89,8 +90,8 @@ HtInitParam HalftoneProcessor::FillEngineInitRecord(std::span<const IMAGE_INFO> 
         .msgBuf = m_MessageBuffer.data(),
         .log = m_Context.logger.GetLogCore(),
         .ht_mode = ConvertsOnly() ? HT_MODE_CONVERT_ONLY : HT_MODE_HALFTONE,
-        .m_setValueParam = &m_Context.params.Table(),
-        .m_setValueFunc = ParamTableSetValue,
+        .m_setValueParam = &m_ParameterWriter,
+        .m_setValueFunc = ParameterWriter::SetValue,
     };
 }
 
@@ -113,12 +114,20 @@ KovaErrorCode HalftoneProcessor::StartEngines(size_t worker_count) {
         record.ht_conv_index = static_cast<int32_t>(conversion);
         record.ht_input_img_is_white = page.UsesTintedWhite(conversion);
         record.cmm_subtype_proper = (*plane_values)[conversion];
-        for (Worker& worker : m_Workers) {
-            if (const KovaErrorCode code = worker.lanes[conversion]->Initialize(record)) return code;
-            if (const KovaErrorCode code = worker.lanes[conversion]->StartPage()) return code;
-        }
+        if (const KovaErrorCode code = StartLanes(record)) return code;
     }
     return KOVA_OK;
+}
+
+// New engines take longer to build their tables than to halftone a band, so the workers' lanes start side by side;
+// but one after the other while logs are kept, since each handle then looks for the next free file name.
+KovaErrorCode HalftoneProcessor::StartLanes(const HtInitParam& record) {
+    const size_t thread_count = *record.log->GetLogPrefix() == '\0' ? m_Workers.size() : 1;
+    return FanOut(m_Workers.size(), thread_count, [&](size_t worker) {
+        ConversionLane& lane = *m_Workers[worker].lanes[record.ht_conv_index];
+        if (const KovaErrorCode code = lane.Initialize(record)) return code;
+        return lane.StartPage();
+    });
 }
 
 KovaErrorCode HalftoneProcessor::ReadPageSettings() {

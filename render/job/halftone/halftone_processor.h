@@ -11,6 +11,7 @@
 #include "render/job/halftone/halftone_module.h"
 #include "render/job/halftone/line_split.h"
 #include "render/job/halftone/out_group_planes.h"
+#include "render/job/halftone/parameter_writer.h"
 #include "render/output/band_descriptor.h"
 #include "render/output/dump_set.h"
 #include "render/output/job_context.h"
@@ -25,7 +26,7 @@ namespace kova::render {
 // worker then takes the first chunk of the next band.
 class HalftoneProcessor {
 public:
-    explicit HalftoneProcessor(const JobContext& context) : m_Context(context), m_Dumps(context) {}
+    explicit HalftoneProcessor(const JobContext& context) : m_Context(context), m_Dumps(context), m_ParameterWriter(context.params.Table()) {}
     virtual ~HalftoneProcessor() = default;
 
     // Binds KOVA_HT and checks the halftone resource. Nothing else may be called unless this succeeded.
@@ -102,6 +103,7 @@ private:
     KovaErrorCode LoadInkSet();
     HtInitParam FillEngineInitRecord(std::span<const IMAGE_INFO> images);
     KovaErrorCode StartEngines(size_t worker_count);
+    KovaErrorCode StartLanes(const HtInitParam& record);
     KovaErrorCode SizeLineBuffers();
     KovaErrorCode ReadPageSettings();
     template <typename Call>
@@ -113,13 +115,16 @@ private:
     KovaErrorCode SizeOutputBuffers(int32_t lines);
     KovaErrorCode PointAtCccImages();
     HtDoParam ChunkRecord(const BandImage& image, RowRange rows) const;
+    KovaErrorCode HalftoneDirectBand();
+    KovaErrorCode RunChunks(KovaErrorCode (HalftoneProcessor::*worker)(Chunk&));
     KovaErrorCode ThreadWorker(Chunk& chunk);
     KovaErrorCode DirectThreadWorker(Chunk& chunk);
     KovaErrorCode RunPass(Chunk& chunk, ConversionLane::Pass pass, bool& made_lines);
     KovaErrorCode PublishChunks();
 
-    std::vector<Worker> m_Workers;
+    ParameterWriter m_ParameterWriter;  // the handles may still write while they end
     std::array<char, MESSAGE_CAPACITY> m_MessageBuffer{};
+    std::vector<Worker> m_Workers;
     OutGroupPlanes m_Planes;
 
     bool m_Banner = false;

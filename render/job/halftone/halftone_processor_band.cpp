@@ -114,10 +114,18 @@ HtDoParam HalftoneProcessor::ChunkRecord(const BandImage& image, RowRange rows) 
 }
 
 KovaErrorCode HalftoneProcessor::HalftoneBand() {
-    const KovaErrorCode code = FanOut(m_Chunks.size(), m_Chunks.size(), [this](size_t chunk) {
-        return m_DirectBits ? DirectThreadWorker(m_Chunks[chunk]) : ThreadWorker(m_Chunks[chunk]);
-    });
-    return m_Context.Reported(code ? code : PublishChunks(), "Halftone process error\n");
+    if (m_DirectBits) return HalftoneDirectBand();
+    return m_Context.Reported(RunChunks(&HalftoneProcessor::ThreadWorker), "Halftone process error\n");
+}
+
+KovaErrorCode HalftoneProcessor::HalftoneDirectBand() {
+    return m_Context.Reported(RunChunks(&HalftoneProcessor::DirectThreadWorker), "Halftone Direct data process error\n");
+}
+
+KovaErrorCode HalftoneProcessor::RunChunks(KovaErrorCode (HalftoneProcessor::*worker)(Chunk&)) {
+    const auto run = [this, worker](size_t chunk) { return (this->*worker)(m_Chunks[chunk]); };
+    if (const KovaErrorCode code = FanOut(m_Chunks.size(), m_Chunks.size(), std::cref(run))) return code;
+    return PublishChunks();
 }
 
 KovaErrorCode HalftoneProcessor::ThreadWorker(Chunk& chunk) {
