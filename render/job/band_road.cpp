@@ -41,6 +41,7 @@ KovaErrorCode BandRoad::StartJob() {
 }
 
 KovaErrorCode BandRoad::EndJob() {
+    m_Workers.Stop();
     return WithOrigin(m_Output ? m_Output->EndJob() : KOVA_OK, KOVA_ORIGIN_OUTPUT);
 }
 

@@ -17,11 +17,12 @@ namespace kova::render {
 // the band's last step.
 class BandRoad : public JobCtrl {
 public:
-    explicit BandRoad(const JobContext& context) : m_Context(context) {}
+    BandRoad(CPRTInfoSet& params, ApiLogger& logger, const HSCtrl& description)
+        : m_Context{params, logger, description, m_Workers} {}
 
     KovaErrorCode Init(int32_t spool_func_type, KovaCallback callback, void* user_data) final;
     KovaErrorCode Terminate() final;
-    KovaErrorCode StartJob() final;
+    KovaErrorCode StartJob() override;
     KovaErrorCode EndJob() override;
     KovaErrorCode StartPage() override;
     KovaErrorCode EndPage(int32_t terminate) override;
@@ -50,6 +51,7 @@ protected:
 
     KovaErrorCode HalftoneAndOutput(const Band& band);
 
+    WorkerPool m_Workers;  // its threads last no longer than a job
     JobContext m_Context;
     std::unique_ptr<HalftoneProcessor> m_Processor;
     std::unique_ptr<PrinterOutput> m_Output;

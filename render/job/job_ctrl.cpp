@@ -8,10 +8,9 @@ namespace kova::render {
 
 std::unique_ptr<JobCtrl> CreateJobCtrl(int32_t spool_func_type, CPRTInfoSet& params, ApiLogger& logger,
                                        const HSCtrl& description) {
-    const JobContext context = {params, logger, description};
-    if (spool_func_type == KOVA_SPOOL_PAGE_IMAGE) return std::make_unique<Vx9JobCtrl>(context);
-    if (params.Int(PARAM_LAYER_COUNT) > 0) return std::make_unique<LayerJobCtrl>(context);
-    return std::make_unique<PlainJobCtrl>(context);
+    if (spool_func_type == KOVA_SPOOL_PAGE_IMAGE) return std::make_unique<Vx9JobCtrl>(params, logger, description);
+    if (params.Int(PARAM_LAYER_COUNT) > 0) return std::make_unique<LayerJobCtrl>(params, logger, description);
+    return std::make_unique<PlainJobCtrl>(params, logger, description);
 }
 
 }  // namespace kova::render

@@ -21,6 +21,11 @@ std::unique_ptr<HalftoneProcessor> PlainJobCtrl::CreateHalftoneProcessor() {
     return std::make_unique<NormalHalftoneProcessor>(m_Context);
 }
 
+KovaErrorCode PlainJobCtrl::StartJob() {
+    m_Dumps.StartJob();
+    return BandRoad::StartJob();
+}
+
 KovaErrorCode PlainJobCtrl::StartPage() {
     if (const KovaErrorCode code = BandRoad::StartPage()) return code;
     if (const KovaErrorCode code = m_Processor->GetInkOrder(m_Inks)) return code;
@@ -56,7 +61,7 @@ KovaErrorCode PlainJobCtrl::EndPage(int32_t terminate) {
 
 KovaErrorCode PlainJobCtrl::EndJob() {
     m_Processor->TerminateEngines();
-    return KOVA_OK;
+    return BandRoad::EndJob();
 }
 
 }  // namespace kova::render

@@ -9,8 +9,9 @@ namespace kova::render {
 // in KOVA_ERR_INTERNAL once KOVA_HT has been loaded, and no instance keeps one.
 class PlainJobCtrl : public BandRoad {
 public:
-    explicit PlainJobCtrl(const JobContext& context) : BandRoad(context), m_Dumps(context) { m_Dumps.StartJob(); }
+    using BandRoad::BandRoad;
 
+    KovaErrorCode StartJob() override;
     KovaErrorCode StartPage() override;
     KovaErrorCode EndPage(int32_t terminate) override;
     KovaErrorCode EndJob() override;
@@ -21,7 +22,7 @@ private:
     KovaErrorCode OutputBand(const Band& band) override { return HalftoneAndOutput(band); }
     KovaErrorCode OutputLines(const BandDescriptorList& lines) override;
 
-    DumpSet m_Dumps;
+    DumpSet m_Dumps{m_Context};
     InkOrder m_Inks;
 };
 

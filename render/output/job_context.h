@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/util/kova_exception.h"
+#include "render/output/worker_pool.h"
 #include "render/params/api_logger.h"
 #include "render/params/checker.h"
 #include "render/params/hs_ctrl.h"
@@ -8,11 +9,12 @@
 
 namespace kova::render {
 
-// The instance's objects that every stage of a job works with. They outlive the stages.
+// The objects that every stage of a job works with. They outlive the stages.
 struct JobContext {
     CPRTInfoSet& params;
     ApiLogger& logger;
     const HSCtrl& description;
+    WorkerPool& workers;
 
     // Reports the message and returns the code.
     KovaErrorCode Fail(KovaErrorCode code, const char* message) const {

@@ -9,7 +9,6 @@
 #include "base/util/memory.h"
 #include "render/job/band/depth_reducer.h"
 #include "render/job/halftone/plane_values.h"
-#include "render/output/fan_out.h"
 #include "render/params/container_kind.h"
 
 namespace kova::render {
@@ -123,7 +122,7 @@ KovaErrorCode HalftoneProcessor::StartEngines(size_t worker_count) {
 // but one after the other while logs are kept, since each handle then looks for the next free file name.
 KovaErrorCode HalftoneProcessor::StartLanes(const HtInitParam& record) {
     const size_t thread_count = *record.log->GetLogPrefix() == '\0' ? m_Workers.size() : 1;
-    return FanOut(m_Workers.size(), thread_count, [&](size_t worker) {
+    return m_Context.workers.Run(m_Workers.size(), thread_count, [&](size_t worker) {
         ConversionLane& lane = *m_Workers[worker].lanes[record.ht_conv_index];
         if (const KovaErrorCode code = lane.Initialize(record)) return code;
         return lane.StartPage();

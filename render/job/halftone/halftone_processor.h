@@ -26,7 +26,8 @@ namespace kova::render {
 // worker then takes the first chunk of the next band.
 class HalftoneProcessor {
 public:
-    explicit HalftoneProcessor(const JobContext& context) : m_Context(context), m_Dumps(context), m_ParameterWriter(context.params.Table()) {}
+    explicit HalftoneProcessor(const JobContext& context)
+        : m_Context(context), m_Dumps(context), m_ParameterWriter(context.params.Table()) {}
     virtual ~HalftoneProcessor() = default;
 
     // Binds KOVA_HT and checks the halftone resource. Nothing else may be called unless this succeeded.

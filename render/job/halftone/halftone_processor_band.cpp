@@ -4,7 +4,6 @@
 #include "base/util/memory.h"
 #include "render/job/halftone/direct_data_copier.h"
 #include "render/job/halftone/halftone_processor.h"
-#include "render/output/fan_out.h"
 
 namespace kova::render {
 namespace {
@@ -119,12 +118,13 @@ KovaErrorCode HalftoneProcessor::HalftoneBand() {
 }
 
 KovaErrorCode HalftoneProcessor::HalftoneDirectBand() {
-    return m_Context.Reported(RunChunks(&HalftoneProcessor::DirectThreadWorker), "Halftone Direct data process error\n");
+    return m_Context.Reported(RunChunks(&HalftoneProcessor::DirectThreadWorker),
+                              "Halftone Direct data process error\n");
 }
 
 KovaErrorCode HalftoneProcessor::RunChunks(KovaErrorCode (HalftoneProcessor::*worker)(Chunk&)) {
     const auto run = [this, worker](size_t chunk) { return (this->*worker)(m_Chunks[chunk]); };
-    if (const KovaErrorCode code = FanOut(m_Chunks.size(), m_Chunks.size(), std::cref(run))) return code;
+    if (const KovaErrorCode code = m_Context.workers.Run(m_Chunks.size(), m_Chunks.size(), std::cref(run))) return code;
     return PublishChunks();
 }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/util/byte_order.h"
-#include "render/output/fan_out.h"
 #include "render/params/container_kind.h"
 
 namespace kova::render {
@@ -82,7 +81,7 @@ KovaErrorCode LayerWeaver::StartPage(int32_t layer_count, const InkOrder& inks, 
     return KOVA_OK;
 }
 
-// Each layer takes the whole band at once, so that threads are started once a band and not once a unit.
+// Each layer takes the whole band at once, so that the threads meet once a band and not once a unit.
 KovaErrorCode LayerWeaver::MicroweaveBand(const BandDescriptorList& band) {
     if (!band.HasLines()) return KOVA_OK;
     if (!HasJob() || band.layers.size() < m_LayerCount) return KOVA_ERR_INTERNAL;
@@ -94,7 +93,7 @@ KovaErrorCode LayerWeaver::MicroweaveBand(const BandDescriptorList& band) {
         return KOVA_OK;
     };
     m_Collecting = true;
-    KovaErrorCode result = FanOut(m_LayerCount, m_ThreadCount, collect);
+    KovaErrorCode result = m_Context.workers.Run(m_LayerCount, m_ThreadCount, collect);
     m_Collecting = false;
     if (result) return m_Context.Fail(result, FAILURE);
 

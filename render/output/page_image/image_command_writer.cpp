@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "base/util/byte_writer.h"
-#include "render/output/fan_out.h"
 #include "render/output/page_image/band_compressor.h"
 
 namespace kova::render {
@@ -57,7 +56,7 @@ KovaErrorCode ImageCommandWriter::Send(const ImageView& block) {
     size_t chunk_count = 0;
     for (ImageView rest = block; rest.lines > 0;) m_Chunks[chunk_count++].lines = rest.TakeLines(CHUNK_LINES);
     const auto compress = [this](size_t chunk) { return m_Chunks[chunk].Compress(); };
-    if (const KovaErrorCode code = FanOut(chunk_count, m_ThreadCount, compress)) return code;
+    if (const KovaErrorCode code = m_Workers.Run(chunk_count, m_ThreadCount, compress)) return code;
 
     if (const KovaErrorCode code = m_Spool.Write(MakeImageCommand(block))) return code;
     if (const KovaErrorCode code = m_Spool.Write(ProcessCommand())) return code;

@@ -8,6 +8,7 @@
 
 #include "render/output/page_image/image_view.h"
 #include "render/output/spool/spool_output.h"
+#include "render/output/worker_pool.h"
 
 namespace kova::render {
 
@@ -17,7 +18,7 @@ inline constexpr int32_t IMAGE_BLOCK_LINES = 64;
 // Sends blocks of a page image as pxq2 commands: the image's definition, and its lines in compressed chunks.
 class ImageCommandWriter {
 public:
-    explicit ImageCommandWriter(SpoolOutput& spool) : m_Spool(spool) {}
+    ImageCommandWriter(SpoolOutput& spool, WorkerPool& workers) : m_Spool(spool), m_Workers(workers) {}
 
     // The bytes do not depend on it.
     void SetThreadCount(int32_t count) { m_ThreadCount = count > 1 ? static_cast<size_t>(count) : 1; }
@@ -37,6 +38,7 @@ private:
     };
 
     SpoolOutput& m_Spool;
+    WorkerPool& m_Workers;
     size_t m_ThreadCount = 1;
     std::array<Chunk, IMAGE_BLOCK_LINES / CHUNK_LINES> m_Chunks;
 };

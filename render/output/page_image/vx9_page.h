@@ -12,7 +12,7 @@ namespace kova::render {
 // host's band height. Lines whose block could not be sent are dropped.
 class VX9Page {
 public:
-    explicit VX9Page(SpoolOutput& spool) : m_Writer(spool) {}
+    VX9Page(SpoolOutput& spool, WorkerPool& workers) : m_Writer(spool, workers) {}
     ~VX9Page();
 
     void SetThreadCount(int32_t count) { m_Writer.SetThreadCount(count); }

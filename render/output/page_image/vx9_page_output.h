@@ -12,7 +12,7 @@ namespace kova::render {
 class Vx9PageOutput : public PrinterOutput {
 public:
     Vx9PageOutput(const JobContext& context, const HostCallback& host)
-        : PrinterOutput(context, host), m_Page(Spool()) {}
+        : PrinterOutput(context, host), m_Page(Spool(), context.workers) {}
 
     // One image's band. `image` describes the 8-bit pixels at `pixels`; KOVA_ERR_PARAM unless they are RGB, CMYK or
     // ink values that lie side by side in pixels of just that size.

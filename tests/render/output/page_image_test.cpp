@@ -102,7 +102,8 @@ protected:
 
     test::SpoolRecorder host;
     SpoolOutput spool{{KOVA_SPOOL_TAGGED, test::SpoolRecorder::Callback(), &host}};
-    VX9Page page{spool};
+    WorkerPool workers;
+    VX9Page page{spool, workers};
 };
 
 TEST_F(PageImageSender, JoinsOnlyBandsThatContinueEachOther) {
