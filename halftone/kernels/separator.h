@@ -128,9 +128,13 @@ private:
     Inks m_PreviousInks;
 };
 
-// Inlined whole, the separator is a set of locals that the byte stores into the planes cannot alias.
+// Inlined whole, the separator is a set of locals that the byte stores into the planes cannot alias. Builds with checks
+// do without that: instrumenting 230 such loops takes minutes.
 template <KernelOptions OPTIONS, KernelRole ROLE, int INKS>
-[[gnu::flatten]] void Separate(const SeparationArgs& args, InkPlaneBuffer& buffer) {
+#if defined(NDEBUG)
+[[gnu::flatten]]
+#endif
+void Separate(const SeparationArgs& args, InkPlaneBuffer& buffer) {
     Separator<OPTIONS, ROLE, INKS> separator(args, buffer);
     for (BlockStrip strip(args, ROLE, buffer); strip.Advance();) separator.SeparateStrip(strip);
 }
