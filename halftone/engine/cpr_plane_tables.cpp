@@ -33,11 +33,15 @@ bool BuildLut(const CprJobSetup& job, size_t index, CprPlane& plane) {
                                       .duty = instance.planes[index].duty};
     if (kind == LutKind::Gray) {
         plane.gray_lut = CprBuildGrayLut(*colour_set, parameters, instance.option, instance.ink_set, *instance.pool);
-    } else {
-        plane.grid_lut = CprBuildGridLut(*colour_set, parameters, instance.halftone, instance.option, instance.ink_set,
-                                         *instance.pool);
+        return plane.gray_lut != nullptr;
     }
-    return plane.gray_lut || plane.grid_lut;
+    CprGridLut* lut =
+        CprBuildGridLut(*colour_set, parameters, instance.halftone, instance.option, instance.ink_set, *instance.pool);
+    if (!lut) return false;
+    lut->lut_variant = job.settings.lut_variant;
+    lut->level_table_entries = job.settings.level_table_entries;
+    plane.grid_lut = lut;
+    return true;
 }
 
 bool BuildScreens(const CprJobSetup& job, size_t index, CprPlane& plane) {

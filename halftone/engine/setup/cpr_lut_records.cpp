@@ -112,15 +112,16 @@ private:
     size_t m_NodesPerAxis;
 };
 
-bool WriteGridRecords(SetupWriter& out, const CprJobSetup& job, std::span<const CprPlane> planes, CprJobInfo& info) {
-    const LutForm form = job.settings.lut_variant == 0 ? DENSE_GRID : RESOURCE_GRID;
+bool WriteGridRecords(SetupWriter& out, std::span<const CprPlane> planes, int32_t ink_set_id, CprJobInfo& info) {
+    const CprGridLut& first = *planes.front().grid_lut;
+    const LutForm form = first.lut_variant == 0 ? DENSE_GRID : RESOURCE_GRID;
     GridRecords records(out, planes, form);
     if (!records.HaveOneSize()) return false;
     records.Describe(info);
     info.lut_variant = form;
-    info.lut_record_size = records.WriteLuts(job.instance.halftone.output_type);
+    info.lut_record_size = records.WriteLuts(ink_set_id);
     info.level_b_record_size = records.WriteCoordinates(TAG_DENSE_COORDINATES, &CprGridLut::dense);
-    info.level_a_record_size = job.settings.level_table_entries == 0
+    info.level_a_record_size = first.level_table_entries == 0
                                    ? records.WriteResourceCoordinatesOfNodes()
                                    : records.WriteCoordinates(TAG_RESOURCE_COORDINATES, &CprGridLut::resource);
     info.node_record_size = records.WriteNodeLevels();
@@ -144,10 +145,10 @@ void WriteGrayRecords(SetupWriter& out, const CprGrayLut& lut, int32_t ink_set_i
 
 }  // namespace
 
-bool WriteCprLutRecords(SetupWriter& out, const CprJobSetup& job, std::span<const CprPlane> planes, CprJobInfo& info) {
-    if (planes.front().grid_lut) return WriteGridRecords(out, job, planes, info);
+bool WriteCprLutRecords(SetupWriter& out, std::span<const CprPlane> planes, int32_t ink_set_id, CprJobInfo& info) {
+    if (planes.front().grid_lut) return WriteGridRecords(out, planes, ink_set_id, info);
     if (planes.front().gray_lut) {
-        WriteGrayRecords(out, *planes.front().gray_lut, job.instance.halftone.output_type, info);
+        WriteGrayRecords(out, *planes.front().gray_lut, ink_set_id, info);
     } else {
         info.lut_variant = NO_LUT;
     }

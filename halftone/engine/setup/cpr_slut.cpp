@@ -82,7 +82,7 @@ const CprSlut* CprBuildSlutMode2(const CprJobSetup& job, const CprPlaneTables& t
     CprSlut slut;
     const auto matrix_sizes = pool.NewArray<int32_t>(matrices.size());
     slut.stream = WriteSetupProduct(pool, [&](SetupWriter& out) {
-        if (!WriteCprLutRecords(out, job, tables.planes, slut.info)) return false;
+        if (!WriteCprLutRecords(out, tables.planes, job.instance.halftone.output_type, slut.info)) return false;
         WriteToneRecords(out, job, *tables.planes.front().tones[0], tags, slut.info);
         WriteScreenHeaderRecord(out, matrices.size());
         for (size_t i = 0; i < matrices.size(); ++i) matrix_sizes[i] = WriteMatrixRecord(out, i, *matrices[i]);

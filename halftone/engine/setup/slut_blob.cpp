@@ -40,9 +40,10 @@ void WriteLutRecord(SetupWriter& out, const JobSetup& job, size_t group, const C
     const uint32_t tag = lut.kind == LutKind::Rgb ? TAG_RGB_LUT + static_cast<uint32_t>(group) : TAG_CMYK_LUT;
     BeginLutRecord(out, tag, ink_count, job.halftone.output_type, GetConversionGridSize(lut.kind));
     const GridLut& grid = *lut.grid;
+    CodeList planes;
+    for (const int32_t ink : job.ink_set.inks.Codes()) planes.Append(job.ink_set.FindLutOrderIndex(ink));
     for (size_t node = 0; node < grid.nodes.size(); node += PackedWordCount(grid.ink_count))
-        for (int ink = 0; ink < ink_count; ++ink)
-            out.WriteU8(ink < grid.ink_count ? UnpackInk4(&grid.nodes[node], ink) : 0);
+        for (const int32_t plane : planes.Codes()) out.WriteU8(plane < 0 ? 0 : UnpackInk4(&grid.nodes[node], plane));
     out.EndRecord();
 }
 
@@ -98,7 +99,7 @@ bool WriteSlutRecords(SetupWriter& out, const JobSetup& job, const PlaneGroupSet
 
 }  // namespace
 
-std::span<const uint8_t> BuildSlutBlob(const JobSetup& job) {
+SlutBlob BuildSlutBlob(const JobSetup& job) {
     const auto set = BuildSlutTables(job);
     if (!set) return {};
     const auto product =

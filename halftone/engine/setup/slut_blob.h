@@ -7,8 +7,10 @@
 
 namespace kova::halftone {
 
-// The set-up product of an NQM job, in the engine's pool: its colour tables, dot tables and screens. Empty for a job
-// that the format cannot describe.
-std::span<const uint8_t> BuildSlutBlob(const JobSetup& job);
+// The set-up product of an NQM job: its colour tables, dot tables and screens.
+using SlutBlob = std::span<const uint8_t>;
+
+// In the engine's pool. Empty for a job that the format cannot describe.
+SlutBlob BuildSlutBlob(const JobSetup& job);
 
 }  // namespace kova::halftone

@@ -127,6 +127,20 @@ TEST(Nqm, StartsOnASecondTryWithTheOptionBlocksThatItCopied) {
     EXPECT_NE(std::ranges::count(dots.at(0), 1), std::ranges::count(dots.at(1), 1));
 }
 
+TEST(Nqm, ConvertsButCannotHalftoneASetWithAnInkOutsideItsLutOrder) {
+    HalftoneResources resources = SmallHalftoneResources();
+    resources.modes[0].screen = SMALL_PLAIN_SCREEN;
+    resources.resources[SMALL_DOTS] = DotsFor({0, 1, 2, 3, 18});
+    resources.resources[SMALL_VINFO] = WriteVinfo(std::vector<TileStart>(5));
+    NqmRig job(resources, SMALL_IMAGE, HalftoneOf(SMALL_MODE, 26));
+    ASSERT_EQ(job.Start(), 0);
+
+    const TestImage red = TestImage::Flat(1, 1, {255, 0, 0});
+    EXPECT_EQ(job.Convert(red), (Planes{{0}, {255}, {255}, {0}, {0}}));
+    EXPECT_EQ(job.Halftone(red), Planes());
+    EXPECT_EQ(NQM_GetErrorInfo(nullptr), 8254);
+}
+
 TEST(Nqm, ReportsOutputOrderAndLineSizes) {
     HalftoneResources resources = SmallHalftoneResources();
     resources.modes[0].black_output_id = 12;

@@ -55,6 +55,15 @@ TEST(SlutBlob, HoldsTheColourTablesOfBothGroupsAndTheScreens) {
     EXPECT_EQ(product[0x50001].Next({4, 2, 2}), (Numbers{1, 4, 3}));
 }
 
+TEST(SlutBlob, WritesNodesInTheOrderOfTheInkList) {
+    HalftoneResources resources = SampleHalftoneResources();
+    samples::InkTable<uint8_t> table{3, {1, 4, 2, 5, 3, 0}, {0, 255}};
+    for (int node = 0; node < 8; ++node) table.values.insert(table.values.end(), {10, 40, 20, 50, 30, 99});
+    resources.resources[SAMPLE_RGB_COLOUR_SET] = PlainColourSet(table);
+    NqmRig job(resources, SMALL_IMAGE, HalftoneOf({}, SAMPLE_INK_SET_SIX));
+    EXPECT_EQ(StartWithSlut(job)[0x10].From(16).Run(6, 1), (Numbers{10, 20, 30, 99, 40, 50}));
+}
+
 TEST(SlutBlob, GivesEachInkItsDotsAndWhatCorrectsThem) {
     SmallJob job;
     job.option.multi_duty[0] = 512;
