@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "halftone/frontend/adapter/nqm_adapter.h"
 #include "halftone/frontend/adapter/nqm_cpr_adapter.h"
@@ -12,6 +11,17 @@ namespace kova::test {
 namespace {
 
 #define EXPECT_HOLDS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
+
+// Puts a P for each long hexadecimal number.
+std::string WithoutAddresses(std::string text) {
+    for (size_t end = text.find('h'); end != std::string::npos; end = text.find('h', end + 1)) {
+        const size_t start = text.find_last_not_of("0123456789abcdef", end - 1) + 1;
+        if (end - start < 5) continue;
+        text.replace(start, end + 1 - start, "P");
+        end = start;
+    }
+    return text;
+}
 
 class HalftoneApiLog : public testing::Test {
 protected:
@@ -70,7 +80,7 @@ TEST_F(HalftoneApiLog, ShowsTheRecordsOfABandCall) {
     NewText();
     HtDoParam param = host.ParamFor(Photograph(8, 6, 3), {4, 6, 1, 7});
     HTIF_DoHalftone(host.handle, &param, lines.Output());
-    EXPECT_EQ(std::regex_replace(NewText(), std::regex("[0-9a-f]{5,}h"), "P"),
+    EXPECT_EQ(WithoutAddresses(NewText()),
               "[HTIF_DoHalftone]\n\t pDoParam\n\t\t inputChNum = 4, inputData = { P, P, P, P }\n"
               "\t\t bpl = 24, h_data_size = 0, width = 6, height = 0, yExpand = 1, xOffset = 1, yOffset = 4\n"
               "\t\t clipRect = { 1, 4, 7, 6 }, ccc_yOffset = 0\n"
