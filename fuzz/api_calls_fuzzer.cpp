@@ -1,4 +1,4 @@
-// Any sequence of calls through the three libraries, with records of any shape. The only thing kept honest is that the
+// Any sequence of calls through the three libraries, with records of any shape. The indexes are valid and the
 // host's arrays are as large as its records say.
 
 #include "base/util/byte_reader.h"
@@ -125,7 +125,7 @@ private:
     KovaErrorCode SeparateColour() {
         if (m_Page.images.empty()) return KOVA_OK;
         const Input pixel(static_cast<size_t>(std::abs(m_Page.images[0].Info().bytes_for_next_pixel)));
-        Input inks(SIX_INKS.size() + 1);
+        Input inks(pixel.size() * SIX_INKS.size());
         const intptr_t in[] = {reinterpret_cast<intptr_t>(pixel.data()), std::ssize(pixel)};
         const intptr_t out[] = {reinterpret_cast<intptr_t>(inks.data())};
         return Kova().PrvGetIDFData1(m_Host.handle, out, in) & KOVA_CATEGORY_MASK;
@@ -136,10 +136,10 @@ private:
         const int32_t height = 1 + Below(200);
         const int32_t dpi = Below(2) ? 360 : 720;
         const auto inks = [&] { return Several(1, [&] { return Pick(INK_CODES); }); };
-        const auto indexes = [&] { return Several(1, [&] { return Below(3); }); };
         std::vector<Values> custom_values;
-
         TestPage page;
+        const auto indexes = [&] { return Several(1, [&] { return Below(page.conversions.size()); }); };
+
         page.images = Several(1, [&] {
             ImageFormat format = Pick(FORMATS);
             format.dpi = dpi;
@@ -148,13 +148,13 @@ private:
         });
         page.conversions = Several(1, [&] {
             return TestPage::Conversion{
-                Below(3), inks(), Pick(REPRODUCTIONS), Several(0, [&] {
+                Below(page.images.size()), inks(), Pick(REPRODUCTIONS), Several(0, [&] {
                     const Values& values = custom_values.emplace_back(Numbers());
                     return KOVA_CUSTOM_PARAM{Pick(PARAMETERS), static_cast<int32_t>(values.size()), values.data()};
                 })};
         });
         page.groups = Several(0, [&] { return TestPage::Group{inks(), indexes()}; });
-        page.cccs = Several(0, [&] { return TestPage::Ccc{Below(3), indexes(), {0, 1, 2}}; });
+        page.cccs = Several(0, [&] { return TestPage::Ccc{Below(page.images.size()), indexes(), {0, 1, 2}}; });
 
         const KovaErrorCode code = m_Host.StartPage(page);
         if (code == KOVA_OK) m_Page = std::move(page);
@@ -170,13 +170,14 @@ private:
         const auto areas = Several(1, [&] {
             const int32_t left = Below(static_cast<size_t>(size.image_size_x));
             const int32_t right = size.image_size_x - Below(static_cast<size_t>(size.image_size_x));
-            return area_info{{left, top, right, bottom}, {m_In.S8() - 1, m_In.S8(), m_In.S8(), m_In.S8()}};
+            const KOVA_RECT clip = {Below(16) - 1, Below(16), right - left - m_In.S8(), bottom - top - m_In.S8()};
+            return area_info{{left, top, right, bottom}, clip};
         });
 
         std::vector<std::vector<const uint8_t*>> lines;
         std::vector<bandbmp_info2> records;
         for (const HostImage& image : m_Page.images)
-            records.push_back({lines.emplace_back(image.Line(top)).data(), image.Stride(), Below(3)});
+            records.push_back({lines.emplace_back(image.Line(top)).data(), image.Stride(), Below(areas.size())});
         return Kova().BandOut2(m_Host.handle, static_cast<int32_t>(areas.size()), areas.data(),
                                static_cast<int32_t>(records.size()), records.data(), 0);
     }

@@ -187,9 +187,12 @@ KovaErrorCode Instance::GetIDFData1(uint8_t* output, const uint8_t* input, intpt
         Checker::Require(pixels <= 0 || (input && output), KOVA_ERR_INTERNAL);
 
         for (intptr_t i = 0; i < pixels; ++i, input += pixel_size, output += ink_count) {
-            // The engine writes every ink of the print mode, which may be more than the conversion has.
+            // The engine reads a whole colour and writes every ink of the print mode. Either may be more than the
+            // host's buffers have room for at their end.
+            std::array<uint8_t, KOVA_INK_NUM_MAX> colour{};
+            std::copy_n(input, std::min<intptr_t>(input_size - i * pixel_size, colour.size()), colour.begin());
             std::array<uint8_t, KOVA_INK_NUM_MAX> inks{};
-            if (const KovaErrorCode code = m_Job->GetIDFData1(inks.data(), input)) return code;
+            if (const KovaErrorCode code = m_Job->GetIDFData1(inks.data(), colour.data())) return code;
             std::copy_n(inks.begin(), ink_count, output);
         }
         return KOVA_OK;

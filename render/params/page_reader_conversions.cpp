@@ -125,6 +125,8 @@ void ReadConversions(const PageContext& context, int32_t count, const CONV_INFO*
     for (int32_t i = 0; i < count; ++i) {
         CONV_INFO conversion = conversions[i];
         const InkList inks = ExpandOutInks(context, InksOf(conversion));
+        // The tinted-white set may be empty.
+        context.check.InRange(inks.Count() > 0, "CONV_INFO out_ink_num (%d)  (not support)\n", inks.Count());
         conversion.out_ink_num = inks.Count();
         conversion.p_out_ink_code = page.Keep(inks);
         conversion.p_custom_param = CopyCustomParams(context, i, conversion, page);

@@ -188,6 +188,7 @@ const Fault FAULTS[] = {
     {FAULT(d.Limit(PARAM_CONV_MAX, {99}), r.conversion_count = 11), RANGE, "conv_info_num (10) < support_conv_index_max(11)\n"},
     {FAULT(r.conversions[0].image_index = 2), RANGE, "CONV_INFO image_index (2) => image_info_num(2)\n"},
     {FAULT(r.conversions[0].out_ink_num = 5), RANGE, "CONV_INFO out_ink_num (5)  (not support)\n"},
+    {FAULT(r.conversions[0].p_out_ink_code = &TWO_SETS[1]), RANGE, "CONV_INFO out_ink_num (0)  (not support)\n"},
     {FAULT(r.conversions[0].p_out_ink_code = nullptr), SUPPORT, "CONV_INFO[0] out_ink_code == NULL\n"},
     {FAULT(r.conversions[0].p_out_ink_code = UNKNOWN), RANGE, "CONV_INFO[0] out_ink_code (999)\n"},
     {FAULT(r.conversions[0].color_reproduction = 99), RANGE, "CONV_INFO[0] color_reproduction (99) is not supported by current PMI.\n"},
