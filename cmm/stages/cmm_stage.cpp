@@ -25,6 +25,7 @@ StageError PrepareKernelData(CmmStage& stage) {
         if (ConvertsYcc(stage, source))
             stage.rgb_row = CmmAllocArray<uint8_t>(std::array{source.bytes_per_row}, sizeof(int32_t));
     }
+    stage.fast_row = MakeFastRow(stage);
     stage.swap_row = MakeSwapRow(stage.pixels);
     return StageError::None;
 }

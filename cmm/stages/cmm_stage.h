@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmm/stages/input_lookup.h"
+#include "cmm/stages/kernels/fast_row.h"
 #include "cmm/stages/matrix_trc_block.h"
 #include "cmm/stages/stage_description.h"
 
@@ -21,6 +22,7 @@ struct CmmStage {
     std::vector<int32_t> node_strides;
     std::vector<int32_t> corner_offsets;
     MatrixTrcBlock matrix_trc;
+    std::unique_ptr<FastRow> fast_row;  // runs in place of the kernel, when there is one
 
     uint32_t dither_state = 0;
     uint32_t row_counter = 0;

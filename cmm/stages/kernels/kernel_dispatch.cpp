@@ -16,6 +16,10 @@ bool RunMember(std::span<const KernelMember> family, CmmStage& stage, const uint
 }
 
 StageError RunStageKernel(CmmStage& stage, const uint8_t* source, uint8_t* destination) {
+    if (stage.fast_row) {
+        stage.fast_row->Convert(source, destination);
+        return StageError::None;
+    }
     const auto& kind = stage.description.kind;
     if (std::holds_alternative<GridDescription>(kind)) return DispatchGridKernel(stage, source, destination);
     if (std::holds_alternative<MatrixTrcDescription>(kind)) return DispatchMatrixTrcKernel(stage, source, destination);

@@ -46,6 +46,12 @@ public:
         m_Offset += m_Step;
     }
 
+    // Four 8-bit channels that follow each other in the pixel, the first in the low byte.
+    void WritePacked(int32_t channels) {
+        StoreLittle(m_Channels[0] + m_Offset, channels);
+        m_Offset += m_Step;
+    }
+
 private:
     std::array<Byte*, Channels> m_Channels;
     ptrdiff_t m_Step;
@@ -62,6 +68,22 @@ template <typename Sample, size_t Channels>
 auto DestinationCursor(const StagePixelRecord& pixels, uint8_t* row) {
     return RowCursor<Sample, Channels, uint8_t>(row, pixels.destination, pixels.pixels_per_row, pixels.RunsBackwards());
 }
+
+// Pages are full of runs of one colour, which need to be interpolated only once.
+template <size_t Channels>
+class PixelRun {
+public:
+    // Whether the pixel equals the one that was asked about before.
+    bool Continues(const Pixel<Channels>& pixel) {
+        int32_t difference = 0;
+        for (size_t channel = 0; channel < Channels; ++channel) difference |= pixel[channel] ^ m_Last[channel];
+        m_Last = pixel;
+        return difference == 0;
+    }
+
+private:
+    Pixel<Channels> m_Last = {-1};
+};
 
 // The noise of one row. Its top bit forms a checkerboard; the others come from the stage's generator.
 class RowDither {

@@ -19,11 +19,7 @@ public:
             const bool node_for_each_level = this->cells[0] == nullptr;
             if (node_for_each_level) return this->NodeValues(this->entries + samples[0] * Outputs);
         }
-        // Pages are full of runs of one colour.
-        int32_t difference = 0;
-        for (size_t axis = 0; axis < Inputs; ++axis) difference |= samples[axis] ^ m_LastSamples[axis];
-        if (difference != 0) m_LastValues = Interpolate(this->Locate(samples));
-        m_LastSamples = samples;
+        if (!m_Run.Continues(samples)) m_LastValues = Interpolate(this->Locate(samples));
         return m_LastValues;
     }
 
@@ -61,7 +57,7 @@ private:
         return values;
     }
 
-    Pixel<Inputs> m_LastSamples = {-1};  // no pixel yet
+    PixelRun<Inputs> m_Run;
     Pixel<Outputs> m_LastValues{};
 };
 
