@@ -24,7 +24,7 @@ void GrayToLab(Triple values, LabEncoding encoding) {
     values[1] = values[2] = SaturatingCast(LabScale(encoding) / 255 * 128 + 0.5);
 }
 
-void XyzToGray(Triple values) {
+void DoubleFirst(Triple values) {
     values[0] = ShiftLeftSaturated(values[1], CARRY_BITS - XYZ_CARRY_BITS);
 }
 

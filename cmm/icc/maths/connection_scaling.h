@@ -12,7 +12,8 @@ namespace kova::cmm {
 // A gray value is the first of the three.
 void GrayToXyz(Triple values);
 void GrayToLab(Triple values, LabEncoding encoding);
-void XyzToGray(Triple values);
+// The two ways back; each gives the luminance as the gray value.
+void DoubleFirst(Triple values);
 void LabLToY(Triple values, LabEncoding encoding);
 
 // Factors for X, Y and Z in 16.16.

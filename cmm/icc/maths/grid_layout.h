@@ -48,10 +48,11 @@ struct Tetrahedron {
 };
 
 inline Tetrahedron SelectTetrahedron(int32_t f0, int32_t f1, int32_t f2) {
-    // A table in place of branches, which photographs would mispredict.
+    // Sign bits and a table in place of branches, which photographs would mispredict.
     static constexpr std::array<uint8_t, 8> FIRST = {1, 1, 4, 4, 2, 2, 2, 4};
     static constexpr std::array<uint8_t, 8> SECOND = {3, 5, 5, 5, 3, 3, 6, 6};
-    const int order = 4 * (f0 < f1) + 2 * (f0 < f2) + (f1 < f2);
+    const auto less = [](int32_t a, int32_t b) { return static_cast<uint32_t>(a - b) >> 31; };
+    const uint32_t order = 4 * less(f0, f1) + 2 * less(f0, f2) + less(f1, f2);
     const int32_t high = std::max(std::max(f0, f1), f2);
     const int32_t low = std::min(std::min(f0, f1), f2);
     return {FIRST[order], SECOND[order], high, f0 + f1 + f2 - high - low, low};

@@ -35,9 +35,9 @@ Vec3 RelativeXyzToLab(double x, double y, double z) {
     return {116 * fy - 16, 500 * (LabF(x) - fy), 200 * (fy - LabF(z))};
 }
 
-Vec3 LabToRelativeXyz(double l, double a, double b) {
+Vec3 LabToRelativeXyz(double l, double a, double b, double (*inverse)(double) = LabFInverse) {
     const double fy = (l + 16) / 116;
-    return {LabFInverse(fy + a / 500), LabFInverse(fy), LabFInverse(fy - b / 200)};
+    return {inverse(fy + a / 500), inverse(fy), inverse(fy - b / 200)};
 }
 
 int32_t EncodeChroma16(double chroma, int32_t max) {
@@ -89,8 +89,8 @@ Vec3 XyzToLabD50(const Vec3& xyz) {
 
 Vec3 LabToXyzD50(const Vec3& unit_lab) {
     Vec3 xyz = LabToRelativeXyz(MAX_LIGHTNESS * unit_lab[0], CHROMA_SPAN * unit_lab[1] - CHROMA_OFFSET,
-                                CHROMA_SPAN * unit_lab[2] - CHROMA_OFFSET);
-    for (size_t i = 0; i < 3; ++i) xyz[i] = D50[i] * std::max(xyz[i], 0.0);
+                                CHROMA_SPAN * unit_lab[2] - CHROMA_OFFSET, LabFInverseClamped);
+    for (size_t i = 0; i < 3; ++i) xyz[i] *= D50[i];
     return xyz;
 }
 
@@ -142,11 +142,9 @@ ByteTriple XyzToLab8(const ByteTriple& xyz) {
 }
 
 ByteTriple Lab8ToXyz(const ByteTriple& lab) {
-    const Vec3 xyz =
-        LabToRelativeXyz(lab[0] * (MAX_LIGHTNESS / UINT8_MAX), lab[1] - CHROMA_OFFSET, lab[2] - CHROMA_OFFSET);
-    const auto low_byte = [](double value) {
-        return static_cast<uint8_t>(SaturatingCast(std::max(value, 0.0) * 255.99));
-    };
+    const Vec3 xyz = LabToRelativeXyz(lab[0] * (MAX_LIGHTNESS / UINT8_MAX), lab[1] - CHROMA_OFFSET,
+                                      lab[2] - CHROMA_OFFSET, LabFInverseClamped);
+    const auto low_byte = [](double value) { return static_cast<uint8_t>(SaturatingCast(value * 255.99)); };
     return {low_byte(xyz[0]), YOfLightness8(lab[0]), low_byte(xyz[2])};
 }
 

@@ -78,7 +78,7 @@ Matrix3 CofactorInverse(const Matrix3& matrix) {
     return inverse;
 }
 
-Matrix3 InvertColorants(const Matrix3& matrix) {
+Matrix3 InvertColorantMatrix(const Matrix3& matrix) {
     return CofactorInverse(Determinant(matrix) == 0 ? D50_DIAGONAL : matrix);
 }
 
@@ -105,7 +105,7 @@ void ApplyMatrix(const Matrix3& matrix, BitDepths bits, Triple values) {
 }
 
 RationalMatrix ColorantMatrixFromWhites(const RationalMatrix& colorants) {
-    return ToRationals(InvertColorants(ToDoubles(colorants)), FIXED16_ONE, 0);
+    return ToRationals(InvertColorantMatrix(ToDoubles(colorants)), FIXED16_ONE, 0);
 }
 
 RationalMatrix CombineColorantMatrices(int32_t bits, const RationalMatrix& first, const RationalMatrix& second) {

@@ -38,7 +38,7 @@ double Determinant(const Matrix3& matrix);
 // Not finite for a singular matrix.
 Matrix3 CofactorInverse(const Matrix3& matrix);
 // A singular matrix counts as the diagonal of the D50 white.
-Matrix3 InvertColorants(const Matrix3& matrix);
+Matrix3 InvertColorantMatrix(const Matrix3& matrix);
 // Both give none for a matrix that is nearly singular.
 std::optional<Matrix3> InvertMatrix3(const Matrix3& matrix);
 std::optional<Vec3> SolveMatrix3(const Matrix3& matrix, const Vec3& vector);

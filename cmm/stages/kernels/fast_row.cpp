@@ -47,7 +47,8 @@ struct TetrahedralLanes : GridAccess<8, 3, LANES> {
     int32_t operator()(const Pixel<3>& samples) const {
         const auto [node, fractions] = Locate(samples);
         const Tetrahedron shape = SelectTetrahedron(fractions[0], fractions[1], fractions[2]);
-        const __m128 ends = _mm_add_ps(Weighted(node, FULL - shape.high), Weighted(node + corners[FAR_CUBE_CORNER], shape.low));
+        const __m128 ends =
+            _mm_add_ps(Weighted(node, FULL - shape.high), Weighted(node + corners[FAR_CUBE_CORNER], shape.low));
         const __m128 sides = _mm_add_ps(Weighted(node + corners[shape.first], shape.high - shape.middle),
                                         Weighted(node + corners[shape.second], shape.middle - shape.low));
         const __m128 sum = _mm_add_ps(_mm_add_ps(ends, _mm_set1_ps(HALF)), sides);
@@ -129,9 +130,11 @@ public:
             const int32_t rounding = channel == 0 ? 1 << (m_Shift - 1) : 0;
             for (size_t level = 0; level < LEVELS; ++level)
                 for (size_t row = 0; row < CHANNELS; ++row)
-                    m_Products[channel][level].lane[row] = block.matrix[row][channel] * block.input_tables[channel][level] + rounding;
+                    m_Products[channel][level].lane[row] =
+                        block.matrix[row][channel] * block.input_tables[channel][level] + rounding;
             for (size_t value = 0; value <= TABLE_MAX; ++value)
-                m_Bytes[channel][value ^ SIGN_BIT] = static_cast<uint8_t>(ToByte(block.output_tables[channel][value], BYTE_ROUNDING));
+                m_Bytes[channel][value ^ SIGN_BIT] =
+                    static_cast<uint8_t>(ToByte(block.output_tables[channel][value], BYTE_ROUNDING));
         }
     }
 
@@ -151,12 +154,15 @@ public:
         auto out = DestinationCursor<uint8_t, CHANNELS>(m_Pixels, destination);
         for (int32_t left = m_Pixels.pixels_per_row; left > 0; --left) {
             const Pixel<CHANNELS> samples = in.Read();
-            const auto products = [&](size_t channel) { return LoadIntegers(m_Products[channel][samples[channel]].lane.data()); };
+            const auto products = [&](size_t channel) {
+                return LoadIntegers(m_Products[channel][samples[channel]].lane.data());
+            };
             const __m128i sums = _mm_add_epi32(_mm_add_epi32(products(0), products(1)), products(2));
             const __m128i centred = _mm_sub_epi32(_mm_sra_epi32(sums, shift), _mm_set1_epi32(SIGN_BIT));
             const __m128i words = _mm_packs_epi32(centred, centred);
             const auto first_two = static_cast<uint32_t>(_mm_cvtsi128_si32(words));
-            out.Write({m_Bytes[0][first_two & TABLE_MAX], m_Bytes[1][first_two >> TABLE_BITS], m_Bytes[2][_mm_extract_epi16(words, 2)]});
+            out.Write({m_Bytes[0][first_two & TABLE_MAX], m_Bytes[1][first_two >> TABLE_BITS],
+                       m_Bytes[2][_mm_extract_epi16(words, 2)]});
         }
     }
 
@@ -173,15 +179,20 @@ private:
 
 std::unique_ptr<FastRow> MakeFastGridRow(const CmmStage& stage, const GridDescription& grid) {
     const auto* entries = std::get_if<std::span<const int32_t>>(&grid.entries);
-    const bool channels_in_order = ChannelLayoutOfFormat(stage.pixels.destination.samples.format_class) == ChannelLayoutOfFormat(FormatClass::Cmyk);
+    const bool channels_in_order = ChannelLayoutOfFormat(stage.pixels.destination.samples.format_class) ==
+                                   ChannelLayoutOfFormat(FormatClass::Cmyk);
     if (!entries || grid.outputs != LANES || !channels_in_order) return nullptr;
     if (!stage.description.input_curve_tables.empty() || !stage.description.output_curve_tables.empty()) return nullptr;
-    if (std::ranges::any_of(*entries, [](int32_t entry) { return entry < -TABLE_MAX || entry > TABLE_MAX; })) return nullptr;
+    if (std::ranges::any_of(*entries, [](int32_t entry) { return entry < -TABLE_MAX || entry > TABLE_MAX; }))
+        return nullptr;
 
     const size_t inputs = grid.grid_points.size();
-    if (grid.method == GridMethod::Tetrahedral && inputs == 3) return std::make_unique<FastGridRow<TetrahedralLanes>>(stage);
-    if (grid.method == GridMethod::Trilinear && inputs == 3) return std::make_unique<FastGridRow<MultilinearLanes<3>>>(stage);
-    if (grid.method == GridMethod::Trilinear && inputs == 4) return std::make_unique<FastGridRow<MultilinearLanes<4>>>(stage);
+    if (grid.method == GridMethod::Tetrahedral && inputs == 3)
+        return std::make_unique<FastGridRow<TetrahedralLanes>>(stage);
+    if (grid.method == GridMethod::Trilinear && inputs == 3)
+        return std::make_unique<FastGridRow<MultilinearLanes<3>>>(stage);
+    if (grid.method == GridMethod::Trilinear && inputs == 4)
+        return std::make_unique<FastGridRow<MultilinearLanes<4>>>(stage);
     return nullptr;
 }
 
@@ -196,9 +207,12 @@ std::unique_ptr<FastRow> MakeFastMatrixRow(const CmmStage& stage, const MatrixTr
 }  // namespace
 
 std::unique_ptr<FastRow> MakeFastRow(const CmmStage& stage) {
-    if (stage.pixels.source.samples.bits != 8 || stage.pixels.destination.samples.bits != 8 || stage.HasAll(CMM_CONVERT_DITHER)) return nullptr;
+    if (stage.pixels.source.samples.bits != 8 || stage.pixels.destination.samples.bits != 8 ||
+        stage.HasAll(CMM_CONVERT_DITHER))
+        return nullptr;
     if (const auto* grid = std::get_if<GridDescription>(&stage.description.kind)) return MakeFastGridRow(stage, *grid);
-    if (const auto* matrix = std::get_if<MatrixTrcDescription>(&stage.description.kind)) return MakeFastMatrixRow(stage, *matrix);
+    if (const auto* matrix = std::get_if<MatrixTrcDescription>(&stage.description.kind))
+        return MakeFastMatrixRow(stage, *matrix);
     return nullptr;
 }
 

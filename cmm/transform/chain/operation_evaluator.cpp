@@ -46,7 +46,7 @@ void ApplyMirrored(ColourValues& values, size_t channels, bool restore_sign, Cur
 }
 
 void ReduceToGrayInput(const CmmOperation& operation, Triple values) {
-    if (Maps(operation, SpaceId::Xyz, SpaceId::Gray)) XyzToGray(values);
+    if (Maps(operation, SpaceId::Xyz, SpaceId::Gray)) DoubleFirst(values);
     if (Maps(operation, SpaceId::Lab, SpaceId::Gray)) LabLToY(values, operation.lab_encoding);
 }
 

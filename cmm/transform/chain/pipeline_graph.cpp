@@ -17,14 +17,14 @@ std::optional<CmmWhite> WhiteOf(std::span<const ElementList> lists, size_t index
 
 void AppendWhiteScaling(PipelineGraph& graph, std::span<const ElementList> lists, size_t index) {
     if (lists.size() == 1 && graph.direction == Direction::Output)
-        return AppendWhiteRatioNode(graph, D50_WHITE, *WhiteOf(lists, index));
+        return WhiteRatioNode(graph, D50_WHITE, *WhiteOf(lists, index));
 
     const size_t first_of_pair = index - index % 2;
     const std::optional<CmmWhite> first = WhiteOf(lists, first_of_pair);
     const bool already_scaled = index != first_of_pair && first;
     const CmmWhite from = first.value_or(D50_WHITE);
     const CmmWhite to = WhiteOf(lists, first_of_pair + 1).value_or(D50_WHITE);
-    if (!already_scaled && from != to) AppendWhiteRatioNode(graph, from, to);
+    if (!already_scaled && from != to) WhiteRatioNode(graph, from, to);
 }
 
 ParametricCurve FormulaOf(const ChannelCurve& channel) {
@@ -62,8 +62,16 @@ std::vector<PipelineGraph> BuildPipelineGraphs(std::span<const ElementList> list
     for (size_t index = 0; index < lists.size(); ++index) {
         const ElementList& list = lists[index];
         PipelineGraph graph = {list.input_space, list.output_space, list.direction, list.lab_encoding};
-        const Overloaded append = {[&](const WhiteElement&) { AppendWhiteScaling(graph, lists, index); },
-                                   [&](const auto& other) { AppendNodes(graph, other); }};
+        const Overloaded append = {
+            [&](const ColorantElement& element) { MatrixElementToNode(graph, element); },
+            [&](const TrcElement& element) { TrcElementToNodes(graph, element); },
+            [&](const GrayTrcElement& element) { GrayTrcElementToNode(graph, element); },
+            [&](const LutTag& lut) { LutTagToNodes(graph, lut); },
+            [&](const MultiLutTag& lut) { LutTagToNodes(graph, lut); },
+            [&](const WhiteElement&) { AppendWhiteScaling(graph, lists, index); },
+            [&](const BlackPointScaling& scaling) { BlackPointElementToNode(graph, scaling); },
+            [&](const GrayTableTag& table) { GrayTableElementToNodes(graph, table); },
+        };
         for (const ProfileElement& element : list.elements) std::visit(append, element);
         graphs.push_back(std::move(graph));
     }

@@ -111,31 +111,31 @@ void AppendMatrixElement(PipelineGraph& graph, const MultiLutTag& lut, SpaceCode
 
 }  // namespace
 
-void AppendNodes(PipelineGraph& graph, const ColorantElement& element) {
+void MatrixElementToNode(PipelineGraph& graph, const ColorantElement& element) {
     Matrix3 matrix;
     for (size_t row = 0; row < 3; ++row)
         for (size_t column = 0; column < 3; ++column)
             matrix[row][column] = element.colorants[column][row] / double{FIXED16_ONE};
-    if (graph.direction == Direction::Output) matrix = InvertColorants(matrix);
+    if (graph.direction == Direction::Output) matrix = InvertColorantMatrix(matrix);
     const MatrixOperation operation = {MapMatrix(matrix, [](double value) {
         return Rational{DoubleToS15Fixed16(value), FIXED16_ONE};
     })};
     graph.nodes.push_back({graph.input_space, graph.output_space, operation});
 }
 
-void AppendNodes(PipelineGraph& graph, const TrcElement& element) {
+void TrcElementToNodes(PipelineGraph& graph, const TrcElement& element) {
     CurveNodes nodes;
     for (const AnyCurveTag& curve : element.curves) nodes.channels.push_back(ToneCurveToNode(curve, graph.direction));
     const SpaceCode device = graph.direction == Direction::Input ? graph.input_space : graph.output_space;
     graph.nodes.push_back({device, device, std::move(nodes)});
 }
 
-void AppendNodes(PipelineGraph& graph, const GrayTrcElement& element) {
+void GrayTrcElementToNode(PipelineGraph& graph, const GrayTrcElement& element) {
     graph.nodes.push_back(
         {graph.input_space, graph.output_space, CurveNodes{{ToneCurveToNode(element.curve, graph.direction)}}});
 }
 
-void AppendNodes(PipelineGraph& graph, const LutTag& lut) {
+void LutTagToNodes(PipelineGraph& graph, const LutTag& lut) {
     const int32_t scale = EntryScale(lut.bytes_per_entry);
     if (lut.inputs == 3) AppendLutMatrix(graph, lut.matrix);
     AppendLutTables(graph, graph.input_space, lut.input_tables, scale, TableScaling::LutInput);
@@ -143,7 +143,7 @@ void AppendNodes(PipelineGraph& graph, const LutTag& lut) {
     AppendLutTables(graph, graph.output_space, lut.output_tables, scale, TableScaling::LutOutput);
 }
 
-void AppendNodes(PipelineGraph& graph, const MultiLutTag& lut) {
+void LutTagToNodes(PipelineGraph& graph, const MultiLutTag& lut) {
     const size_t nodes_before = graph.nodes.size();
     if (lut.a_to_b) {
         AppendCurveElements(graph, graph.input_space, lut.a_curves);
@@ -164,11 +164,11 @@ void AppendNodes(PipelineGraph& graph, const MultiLutTag& lut) {
         {graph.input_space, graph.output_space, CurveNodes{std::vector<ChannelCurve>(lut.inputs, ParametricCurve{})}});
 }
 
-void AppendNodes(PipelineGraph& graph, const BlackPointScaling& scaling) {
+void BlackPointElementToNode(PipelineGraph& graph, const BlackPointScaling& scaling) {
     graph.nodes.push_back({graph.input_space, graph.input_space, scaling});
 }
 
-void AppendNodes(PipelineGraph& graph, const GrayTableTag& table) {
+void GrayTableElementToNodes(PipelineGraph& graph, const GrayTableTag& table) {
     if (table.levels.empty()) return;
     CurveNodes nodes = {std::vector<ChannelCurve>(ChannelCountOfSpaceCode(graph.input_space))};
     std::fill_n(nodes.channels.begin(), std::min<size_t>(nodes.channels.size(), 3),
@@ -176,7 +176,7 @@ void AppendNodes(PipelineGraph& graph, const GrayTableTag& table) {
     graph.nodes.push_back({graph.input_space, graph.input_space, std::move(nodes)});
 }
 
-void AppendWhiteRatioNode(PipelineGraph& graph, const CmmWhite& from, const CmmWhite& to) {
+void WhiteRatioNode(PipelineGraph& graph, const CmmWhite& from, const CmmWhite& to) {
     WhiteScaling scaling;
     for (size_t i = 0; i < scaling.ratios.size(); ++i)
         scaling.ratios[i] = SaturatingCast(static_cast<double>(from[i]) / to[i] * FIXED16_ONE + 0.5);

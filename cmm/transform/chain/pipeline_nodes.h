@@ -34,15 +34,15 @@ struct PipelineGraph {
 
 // Each appends what its element needs, which may be nothing. They throw UnsupportedElement for a curve of an unknown
 // function type and OutOfMemory for a table that is too large.
-void AppendNodes(PipelineGraph& graph, const ColorantElement& element);
-void AppendNodes(PipelineGraph& graph, const TrcElement& element);
-void AppendNodes(PipelineGraph& graph, const GrayTrcElement& element);
-void AppendNodes(PipelineGraph& graph, const LutTag& lut);
-void AppendNodes(PipelineGraph& graph, const MultiLutTag& lut);
-void AppendNodes(PipelineGraph& graph, const BlackPointScaling& scaling);
-void AppendNodes(PipelineGraph& graph, const GrayTableTag& table);
+void MatrixElementToNode(PipelineGraph& graph, const ColorantElement& element);
+void TrcElementToNodes(PipelineGraph& graph, const TrcElement& element);
+void GrayTrcElementToNode(PipelineGraph& graph, const GrayTrcElement& element);
+void LutTagToNodes(PipelineGraph& graph, const LutTag& lut);
+void LutTagToNodes(PipelineGraph& graph, const MultiLutTag& lut);
+void BlackPointElementToNode(PipelineGraph& graph, const BlackPointScaling& scaling);
+void GrayTableElementToNodes(PipelineGraph& graph, const GrayTableTag& table);
 
 // Scales XYZ by from / to.
-void AppendWhiteRatioNode(PipelineGraph& graph, const CmmWhite& from, const CmmWhite& to);
+void WhiteRatioNode(PipelineGraph& graph, const CmmWhite& from, const CmmWhite& to);
 
 }  // namespace kova::cmm

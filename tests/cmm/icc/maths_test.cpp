@@ -68,16 +68,21 @@ TEST(ParametricCurves, AreUndoneByTheirInverses) {
 TEST(SampledCurves, AreInvertedWithoutOverflowAtAnyLength) {
     EXPECT_EQ(InverseLookupLevel(std::array{0, 65536}, 32768), 32768);
     EXPECT_EQ(InverseLookupLevel(std::array{0, 100}, 101), 0);
-    EXPECT_EQ(InvertSampledCurve(std::array{20000, 20000, 30000, 30000, 50000}), (std::vector{0, 0, 26565, 56787, 65535, 65535}));
+    EXPECT_EQ(InvertSampledCurve(std::array{20000, 20000, 30000, 30000, 50000}),
+              (std::vector{0, 0, 26565, 56787, 65535, 65535}));
 
     std::vector<int32_t> square(65536);
-    for (size_t i = 0; i < square.size(); ++i) square[i] = static_cast<int32_t>(std::lround(static_cast<double>(i) * i / 65535));
+    for (size_t i = 0; i < square.size(); ++i)
+        square[i] = static_cast<int32_t>(std::lround(static_cast<double>(i) * i / 65535));
     const std::vector<int32_t> root = InvertSampledCurve(square);
-    for (const double x : {0.1, 0.5, 0.9, 1.0}) EXPECT_NEAR(root.at(std::lround(x * (root.size() - 1))), std::sqrt(x) * 65535, 4);
+    for (const double x : {0.1, 0.5, 0.9, 1.0})
+        EXPECT_NEAR(root.at(std::lround(x * (root.size() - 1))), std::sqrt(x) * 65535, 4);
 }
 
 TEST(ColorantMatrices, AreCorrectedSoThatWhiteStaysWhite) {
-    const auto percent = [](const Matrix3Of<int32_t>& matrix) { return MapMatrix(matrix, [](int32_t value) { return Rational{value, 100}; }); };
+    const auto percent = [](const Matrix3Of<int32_t>& matrix) {
+        return MapMatrix(matrix, [](int32_t value) { return Rational{value, 100}; });
+    };
     const RationalMatrix to_xyz = percent({{{44, 39, 14}, {22, 72, 7}, {1, 10, 71}}});
     const RationalMatrix from_xyz = percent({{{313, -162, -49}, {-98, 192, 3}, {7, -23, 141}}});
     const Vec3 white = MultiplyMatrix3Vec(ToDoubles(EqualiseColorantMatrix(to_xyz)), {1, 1, 1});
@@ -89,7 +94,7 @@ TEST(ColorantMatrices, AreCorrectedSoThatWhiteStaysWhite) {
         EXPECT_NEAR(ones[i], 1, 1e-6);
         EXPECT_NEAR(combined[i], 1, 1.5 / 16384);
         EXPECT_NEAR(undone[i], 1, 1e-4);
-        EXPECT_NEAR(InvertColorants({})[i][i], 1 / D50[i], 1e-12);
+        EXPECT_NEAR(InvertColorantMatrix({})[i][i], 1 / D50[i], 1e-12);
     }
     RationalMatrix broken = to_xyz;
     broken[1][2].denominator = 0;

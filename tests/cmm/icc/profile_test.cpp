@@ -45,12 +45,16 @@ TEST(OpenProfile, SaysWhyItRefuses) {
         EXPECT_EQ(profile != nullptr, test.second == CmmError::None);
     }
     CmmProfileHandle profile;
-    EXPECT_EQ(CmmOpenProfile({static_cast<CmmProfileLocation::Kind>(2), sound.data(), 200}, &profile), CmmError::BadArgument);
+    EXPECT_EQ(CmmOpenProfile({static_cast<CmmProfileLocation::Kind>(2), sound.data(), 200}, &profile),
+              CmmError::BadArgument);
     EXPECT_EQ(CmmOpenProfile({CmmProfileLocation::Kind::File, "no such profile"}, &profile), CmmError::Unreadable);
 }
 
 TEST(IccProfile, ReadsOnlyTheFirstTagOfASignatureAndOnlyWithinTheStream) {
-    const IccBytes sound = IccProfileBuilder("mntr", "GRAY", "XYZ ", 4).Set("wtpt", samples::XyzTag(0.5, 1, 0.25)).Set("kTRC", samples::CurveEntriesTag({})).Build();
+    const IccBytes sound = IccProfileBuilder("mntr", "GRAY", "XYZ ", 4)
+                               .Set("wtpt", samples::XyzTag(0.5, 1, 0.25))
+                               .Set("kTRC", samples::CurveEntriesTag({}))
+                               .Build();
     const IccBytes twice = Patched(sound, FIRST_ENTRY + ENTRY_SIZE, LoadBig<uint32_t>("wtpt"));
     IccProfile profile(InMemory(twice));
     EXPECT_EQ(ProfileVersionMajor(profile), 4);

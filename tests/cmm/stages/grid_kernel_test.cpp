@@ -20,7 +20,8 @@ struct NoiseGrid {
     }
 
     StageDescription Describe(GridMethod method) const {
-        return {GridDescription{.method = method, .grid_points = points, .outputs = outputs, .entries = std::span(entries)}};
+        return {GridDescription{
+            .method = method, .grid_points = points, .outputs = outputs, .entries = std::span(entries)}};
     }
 
     int32_t At(const std::vector<int32_t>& node, int channel) const {
@@ -44,19 +45,24 @@ public:
             const int32_t spacing = (m_Full + 1) / (points - 1);
             m_Node.push_back(sample / spacing);
             const int32_t width = m_Node.back() == points - 2 ? spacing - 1 : spacing;
-            m_Fractions.push_back(static_cast<int32_t>(static_cast<double>(sample % spacing) * m_Full / width + (method == Nearest ? 0 : 0.5)));
+            m_Fractions.push_back(static_cast<int32_t>(static_cast<double>(sample % spacing) * m_Full / width +
+                                                       (method == Nearest ? 0 : 0.5)));
         }
     }
 
     int32_t Value(int channel, int32_t noise) const {
-        const double value = m_Method == Nearest ? AtNearest(channel, noise) : (m_Method == Tetrahedral ? AlongEdges(channel) : OverCorners(channel)) + (m_Full + 1) / 2.0 / m_Full;
+        const double value =
+            m_Method == Nearest
+                ? AtNearest(channel, noise)
+                : (m_Method == Tetrahedral ? AlongEdges(channel) : OverCorners(channel)) + (m_Full + 1) / 2.0 / m_Full;
         return static_cast<int32_t>(std::clamp(value + 1e-9, 0.0, 65535.0));
     }
 
 private:
     double AtNearest(int channel, int32_t noise) const {
         std::vector<int32_t> node = m_Node;
-        for (size_t axis = 0; axis < node.size(); ++axis) node[axis] = (255 * node[axis] + m_Fractions[axis] + noise) / 256;
+        for (size_t axis = 0; axis < node.size(); ++axis)
+            node[axis] = (255 * node[axis] + m_Fractions[axis] + noise) / 256;
         return m_Grid.At(node, channel);
     }
 
@@ -81,7 +87,8 @@ private:
             double weight = 1;
             for (size_t axis = 0; axis < node.size(); ++axis) {
                 node[axis] += corner >> axis & 1;
-                weight *= (corner >> axis & 1 ? m_Fractions[axis] : m_Full - m_Fractions[axis]) / static_cast<double>(m_Full);
+                weight *=
+                    (corner >> axis & 1 ? m_Fractions[axis] : m_Full - m_Fractions[axis]) / static_cast<double>(m_Full);
             }
             value += weight * m_Grid.At(node, channel);
         }
@@ -106,7 +113,8 @@ void ExpectMemberFollowsModel(GridMethod method, const NoiseGrid& grid, int from
     const auto inputs = static_cast<int>(grid.points.size());
     Samples source = test::TestPixels(PIXELS, inputs, from_bits);
     std::copy_n(&source[30 * inputs], inputs, &source[31 * inputs]);
-    StageRig rig(grid.Describe(method), PlainSide(from_bits, inputs), PlainSide(to_bits, grid.outputs), PIXELS, dither ? CMM_CONVERT_DITHER : 0);
+    StageRig rig(grid.Describe(method), PlainSide(from_bits, inputs), PlainSide(to_bits, grid.outputs), PIXELS,
+                 dither ? CMM_CONVERT_DITHER : 0);
     for (int row = 0; row < 2; ++row) {
         Samples noise = test::NoiseOfRow(row, PIXELS);
         if (inputs < grid.outputs) std::ranges::reverse(noise);
@@ -119,13 +127,16 @@ void ExpectMemberFollowsModel(GridMethod method, const NoiseGrid& grid, int from
                 expected.push_back(to_bits == 16 ? value : std::clamp((value + bias) >> 8, 0, 255));
             }
         }
-        ASSERT_EQ(rig.Run(source), expected) << "method " << static_cast<int>(method) << ", " << inputs << "x" << grid.outputs << ", " << from_bits << " to " << to_bits << ", dither " << dither << ", row " << row;
+        ASSERT_EQ(rig.Run(source), expected)
+            << "method " << static_cast<int>(method) << ", " << inputs << "x" << grid.outputs << ", " << from_bits
+            << " to " << to_bits << ", dither " << dither << ", row " << row;
     }
 }
 
 TEST(GridKernels, EveryMemberFollowsTheScalarModel) {
     ASSERT_EQ(test::NoiseOfRow(0, 10), (Samples{0, 128, 0, 128, 0, 128, 0, 130, 26, 214}));
-    for (const auto& [method, inputs] : {std::pair{Nearest, 3}, {Nearest, 4}, {Tetrahedral, 3}, {Trilinear, 1}, {Trilinear, 3}, {Trilinear, 4}}) {
+    for (const auto& [method, inputs] :
+         {std::pair{Nearest, 3}, {Nearest, 4}, {Tetrahedral, 3}, {Trilinear, 1}, {Trilinear, 3}, {Trilinear, 4}}) {
         for (const int outputs : {1, 3, 4}) {
             const NoiseGrid grid(inputs, outputs);
             for (const int from_bits : {8, 16})
@@ -153,8 +164,11 @@ TEST(GridKernels, VectorRowsGiveTheBytesOfThePlainOnes) {
 TEST(GridKernels, UnditheredVersion4LabIsTruncated) {
     const std::vector<int32_t> entries(8 * 3, 255);
     for (const GridMethod method : {Tetrahedral, Trilinear}) {
-        StageDescription description = {GridDescription{.method = method, .grid_points = {2, 2, 2}, .outputs = 3, .entries = std::span(entries)}};
-        const auto first_byte = [&](FormatClass to) { return StageRig(description, {}, {8, to}, 1).Run({1, 2, 3}).at(0); };
+        StageDescription description = {
+            GridDescription{.method = method, .grid_points = {2, 2, 2}, .outputs = 3, .entries = std::span(entries)}};
+        const auto first_byte = [&](FormatClass to) {
+            return StageRig(description, {}, {8, to}, 1).Run({1, 2, 3}).at(0);
+        };
         EXPECT_EQ(first_byte(FormatClass::Lab), 0);
         EXPECT_EQ(first_byte(FormatClass::Rgb), 1);
         description.lab_encoding = LabEncoding::Version2;
@@ -166,22 +180,28 @@ TEST(GridKernels, NodeForEachLevelIsLookedUpAndClamped) {
     std::vector<int32_t> entries(256, 1234);
     entries[1] = -1;
     entries[2] = 70000;
-    const StageDescription description = {GridDescription{.grid_points = {256}, .outputs = 1, .entries = std::span<const int32_t>(entries)}};
+    const StageDescription description = {
+        GridDescription{.grid_points = {256}, .outputs = 1, .entries = std::span<const int32_t>(entries)}};
     EXPECT_EQ(StageRig(description, PlainSide(8, 1), PlainSide(16, 1), 3).Run({1, 2, 255}), (Samples{0, 65535, 1234}));
 }
 
 TEST(GridKernels, ByteGridsFallShortOfFullScale) {
     // Channel 0 is 255 everywhere, channel 1 rises along input 0 and channel 2 falls along input 2.
     std::vector<uint8_t> entries;
-    for (int node = 0; node < 8; ++node) entries.insert(entries.end(), {255, static_cast<uint8_t>(node & 4 ? 200 : 0), static_cast<uint8_t>(node & 1 ? 0 : 255)});
-    const StageDescription description = {GridDescription{.grid_points = {2, 2, 2}, .outputs = 3, .node_bits = 8, .entries = std::span<const uint8_t>(entries)}};
+    for (int node = 0; node < 8; ++node)
+        entries.insert(entries.end(),
+                       {255, static_cast<uint8_t>(node & 4 ? 200 : 0), static_cast<uint8_t>(node & 1 ? 0 : 255)});
+    const StageDescription description = {GridDescription{
+        .grid_points = {2, 2, 2}, .outputs = 3, .node_bits = 8, .entries = std::span<const uint8_t>(entries)}};
     // 255^3 / 2^24 = 0.9883
     EXPECT_EQ(StageRig(description, {8}, {8}, 2).Run({0, 0, 0, 51, 9, 255}), (Samples{252, 0, 252, 252, 40, 0}));
-    EXPECT_EQ(StageRig(description, {16}, {16}, 2).Run({0, 0, 0, 32768, 9, 65535}), (Samples{65532, 0, 65532, 65532, 25700, 0}));
+    EXPECT_EQ(StageRig(description, {16}, {16}, 2).Run({0, 0, 0, 32768, 9, 65535}),
+              (Samples{65532, 0, 65532, 65532, 25700, 0}));
 }
 
 TEST(InputLookup, FollowsPlacedNodesAndAllowsALastPairAtTheTop) {
-    GridDescription grid = {.grid_points = {4}, .node_positions = {{0, 10 << 8, 255 << 8, 65535}}, .entries = std::span<const int32_t>()};
+    GridDescription grid = {
+        .grid_points = {4}, .node_positions = {{0, 10 << 8, 255 << 8, 65535}}, .entries = std::span<const int32_t>()};
     const std::vector<CellPosition> cells = BuildInputLookupTables(grid, 8).value().cells.at(0);
     EXPECT_EQ(cells[5], (CellPosition{0, 128}));
     EXPECT_EQ(cells[10], (CellPosition{1, 0}));
@@ -205,9 +225,15 @@ TEST(GridStage, RefusesWhatNoKernelCouldRunSafely) {
         {[](auto& d) { d.grid_points.clear(); }, StageError::BadGrid},
         {[](auto& d) { ++d.grid_points[0]; }, StageError::BadGrid},
         {[](auto& d) { d.grid_points[1] = 1; }, StageError::BadNodePositions},
-        {[](auto& d) { d.grid_points = {4, 4, 4}, d.node_positions.assign(3, {0, 4096, 4096, 65535}); }, StageError::BadNodePositions},
+        {[](auto& d) {
+             d.grid_points = {4, 4, 4}, d.node_positions.assign(3, {0, 4096, 4096, 65535});
+         },
+         StageError::BadNodePositions},
         {[](auto& d) { d.output_curves = StageTables{}; }, StageError::BadCurveSet},
-        {[](auto& d) { d.grid_points = {2, 2, 2, 2}; }, StageError::BadPixelLayout},
+        {[](auto& d) {
+             d.grid_points = {2, 2, 2, 2};
+         },
+         StageError::BadPixelLayout},
         {[](auto& d) { d.outputs = 2; }, StageError::BadGrid},
         {[](auto& d) { d.method = Tetrahedral, d.grid_points = {5}; }, StageError::BadGrid},
         {[&](auto& d) { d.entries = std::span(words); }, StageError::BadGrid},

@@ -28,7 +28,8 @@ StageTables Tables(int bits, const std::function<int32_t(int channel, int32_t le
 }
 
 StageTables NoiseTables(int bits, int channels = 3) {
-    return Tables(bits, [](int channel, int32_t level) { return (level * 7919 + channel * 20011) % 65536; }, channels);
+    return Tables(
+        bits, [](int channel, int32_t level) { return (level * 7919 + channel * 20011) % 65536; }, channels);
 }
 
 const StageTables STRAIGHT = Tables(16, [](int, int32_t level) { return level; });
@@ -39,7 +40,8 @@ TEST(MatrixKernels, EveryMemberFollowsTheScalarModel) {
     for (const int from_bits : {8, 16}) {
         const StageTables before = NoiseTables(from_bits);
         for (const auto& [inputs, outputs] : {std::pair{3, 3}, {3, 1}, {1, 3}}) {
-            const StageDescription description = {MatrixTrcDescription{inputs, outputs, before, Sixtyfourths(MIXING), after}};
+            const StageDescription description = {
+                MatrixTrcDescription{inputs, outputs, before, Sixtyfourths(MIXING), after}};
             const Samples source = test::TestPixels(PIXELS, inputs, from_bits);
             Samples noise = test::NoiseOfRow(0, PIXELS);
             if (inputs < outputs) std::ranges::reverse(noise);
@@ -49,13 +51,16 @@ TEST(MatrixKernels, EveryMemberFollowsTheScalarModel) {
                     const int pixel = i / outputs, channel = i % outputs;
                     double sum = 0.5;
                     for (int k = 0; k < 3; ++k)
-                        sum += MIXING[outputs == 1 ? 1 : channel][k] / 64.0 * before.tables[k % inputs][source[pixel * inputs + k % inputs]];
+                        sum += MIXING[outputs == 1 ? 1 : channel][k] / 64.0 *
+                               before.tables[k % inputs][source[pixel * inputs + k % inputs]];
                     const int32_t value = after.tables[channel][static_cast<size_t>(std::clamp(sum, 0.0, 65535.0))];
                     const int32_t bias = (dither ? noise[pixel] : 128) * (outputs == 1 ? -1 : 1);
                     expected.push_back(to_bits == 16 ? value : std::clamp((value + bias) >> 8, 0, 255));
                 }
-                StageRig rig(description, PlainSide(from_bits, inputs), PlainSide(to_bits, outputs), PIXELS, dither ? CMM_CONVERT_DITHER : 0);
-                EXPECT_EQ(rig.Run(source), expected) << inputs << "x" << outputs << ", " << from_bits << " to " << to_bits;
+                StageRig rig(description, PlainSide(from_bits, inputs), PlainSide(to_bits, outputs), PIXELS,
+                             dither ? CMM_CONVERT_DITHER : 0);
+                EXPECT_EQ(rig.Run(source), expected)
+                    << inputs << "x" << outputs << ", " << from_bits << " to " << to_bits;
             }
         }
     }
@@ -67,8 +72,10 @@ TEST(MatrixKernels, VectorRowGivesTheBytesOfThePlainOneOrStandsBack) {
     const Matrix3Of<int32_t> overflowing = {{{127, 127, 127}, {-127, -127, -127}, {1, 2, 3}}};
     const Matrix3Of<int32_t> within_lanes = {{{100, 27, -127}, {-100, 90, 30}, {1, 2, 3}}};
     for (const auto& matrix : {within_lanes, overflowing}) {
-        const StageDescription description = {MatrixTrcDescription{3, 3, NoiseTables(8), Sixtyfourths(matrix), NoiseTables(16)}};
-        StageRig fast(description, {}, {8, FormatClass::Abgr}, PIXELS), plain(description, {}, {8, FormatClass::Abgr}, PIXELS);
+        const StageDescription description = {
+            MatrixTrcDescription{3, 3, NoiseTables(8), Sixtyfourths(matrix), NoiseTables(16)}};
+        StageRig fast(description, {}, {8, FormatClass::Abgr}, PIXELS),
+            plain(description, {}, {8, FormatClass::Abgr}, PIXELS);
 #if defined(__SSE2__)
         EXPECT_EQ(fast.stage->fast_row != nullptr, matrix == within_lanes);
 #endif
@@ -78,7 +85,8 @@ TEST(MatrixKernels, VectorRowGivesTheBytesOfThePlainOneOrStandsBack) {
 }
 
 TEST(MatrixKernels, ExtendedRangeKeepsTheNegativeRgbOfYcc) {
-    const StageTablePair pair = {Tables(8, [](int, int32_t level) { return level * 256; }), Tables(8, [](int, int32_t level) { return level * 128; })};
+    const StageTablePair pair = {Tables(8, [](int, int32_t level) { return level * 256; }),
+                                 Tables(8, [](int, int32_t level) { return level * 128; })};
     const RationalMatrix red_negated = Sixtyfourths({{{-64, 0, 0}, {0, 64, 0}, {0, 0, 64}}});
     StageDescription description = {MatrixTrcDescription{3, 3, pair, red_negated, STRAIGHT}, true};
     // Y 40, Cb 0, Cr -100 is R -100, G 111, B 40.
@@ -89,19 +97,23 @@ TEST(MatrixKernels, ExtendedRangeKeepsTheNegativeRgbOfYcc) {
     no_member.Run({0, 0, 0});
     EXPECT_EQ(no_member.error, StageError::BadMatrix);
 
-    std::get<MatrixTrcDescription>(description.kind).input_curves = StageTablePair{STRAIGHT, Tables(16, [](int, int32_t) { return 9; })};
+    std::get<MatrixTrcDescription>(description.kind).input_curves =
+        StageTablePair{STRAIGHT, Tables(16, [](int, int32_t) { return 9; })};
     EXPECT_EQ(StageRig(description, {16}, {16}, 1).Run({0, 40000, 0}), (Samples{9, 40000, 0}));
 }
 
 TEST(MatrixKernels, YccSurvivesTheTripThroughRgb) {
-    const StageDescription description = {MatrixTrcDescription{3, 3, Tables(8, [](int, int32_t level) { return level * 256; }), IDENTITY, STRAIGHT}, true};
+    const StageDescription description = {
+        MatrixTrcDescription{3, 3, Tables(8, [](int, int32_t level) { return level * 256; }), IDENTITY, STRAIGHT},
+        true};
     const test::Side ycc = {8, FormatClass::Ycc};
     EXPECT_EQ(StageRig(description, {}, ycc, 2).Run({255, 0, 0, 90, 90, 90}), (Samples{76, 85, 255, 90, 128, 128}));
     EXPECT_EQ(StageRig(description, ycc, ycc, 1).Run({120, 100, 150}), (Samples{120, 100, 150}));
 }
 
 TEST(MatrixSetUp, GivesUpFractionBitsForLargeCoefficients) {
-    for (const auto& [hundredths, shift, fixed] : {std::tuple{190, 14, 31130}, {-50, 14, -8192}, {200, 13, 16384}, {399, 13, 32686}, {400, 12, 16384}}) {
+    for (const auto& [hundredths, shift, fixed] :
+         {std::tuple{190, 14, 31130}, {-50, 14, -8192}, {200, 13, 16384}, {399, 13, 32686}, {400, 12, 16384}}) {
         RationalMatrix matrix = IDENTITY;
         matrix[2][0] = {hundredths, 100};
         const MatrixTrcBlock block = SetupMatrixTrcStage({.matrix = matrix}, 8);
@@ -131,7 +143,8 @@ TEST(MatrixSetUp, BuildsGammaTablesAndTheOtherMatrixKinds) {
     std::get<MatrixPair>(description.matrix).offsets[1].denominator = 0;
     EXPECT_EQ(CheckMatrixStage(description), StageError::BadMatrix);
     EXPECT_EQ(CheckMatrixStage({.outputs = 10}), StageError::BadMatrix);
-    EXPECT_EQ(StageRig({MatrixTrcDescription{3, 3, NoiseTables(8), IDENTITY, STRAIGHT}}, {16}, {16}, 1).error, StageError::BadCurveSet);
+    EXPECT_EQ(StageRig({MatrixTrcDescription{3, 3, NoiseTables(8), IDENTITY, STRAIGHT}}, {16}, {16}, 1).error,
+              StageError::BadCurveSet);
 }
 
 TEST(CurveKernels, EveryMemberLooksUpAndTruncates) {
@@ -147,7 +160,9 @@ TEST(CurveKernels, EveryMemberLooksUpAndTruncates) {
                 const int32_t entry = curves.tables[i % channels][source[channels == 1 ? i / 3 : i]];
                 expected[i] = to_bits == 16 ? entry : std::min((entry + (from_bits == 8 ? noise[i / 3] : 0)) >> 8, 255);
             }
-            EXPECT_EQ(StageRig({curves}, PlainSide(from_bits, channels), {to_bits}, PIXELS, CMM_CONVERT_DITHER).Run(source), expected)
+            EXPECT_EQ(
+                StageRig({curves}, PlainSide(from_bits, channels), {to_bits}, PIXELS, CMM_CONVERT_DITHER).Run(source),
+                expected)
                 << channels << " channels, " << from_bits << " to " << to_bits;
         }
     }

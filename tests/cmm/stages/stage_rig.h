@@ -17,7 +17,9 @@ struct Side {
 
     int SamplesPerPixel() const { return cmm::FormatClassChannels(format_class) + spare_samples; }
     cmm::RowFormat Row(int pixels) const {
-        return {{bits, format_class, cmm::SampleOrder::LittleEndian}, SamplesPerPixel(), pixels * SamplesPerPixel() * bits / 8};
+        return {{bits, format_class, cmm::SampleOrder::LittleEndian},
+                SamplesPerPixel(),
+                pixels * SamplesPerPixel() * bits / 8};
     }
 };
 
@@ -36,7 +38,8 @@ public:
         if (!stage) return {};
         const size_t in_bytes = stage->pixels.source.samples.BytesPerSample();
         const size_t out_bytes = stage->pixels.destination.samples.BytesPerSample();
-        std::vector<uint8_t> source(stage->pixels.source.bytes_per_row), destination(stage->pixels.destination.bytes_per_row);
+        std::vector<uint8_t> source(stage->pixels.source.bytes_per_row),
+            destination(stage->pixels.destination.bytes_per_row);
         EXPECT_EQ(samples.size() * in_bytes, source.size());
         for (size_t i = 0; i < samples.size(); ++i) std::memcpy(&source[i * in_bytes], &samples[i], in_bytes);
         error = RunCmmStage(*stage, 1, source.data(), destination.data());

@@ -34,7 +34,9 @@ double BlackLightness(FindBlack find, const IccBytes& bytes, RenderingIntent int
 }
 
 TEST(BlackPoint, OfAPrinterIsItsDarkestPrint) {
-    for (const PrinterModel& model : {PrinterModel{.input_points = 9}, {.major_version = 4, .input_points = 9}, {.connection_space = "XYZ ", .input_points = 9}}) {
+    for (const PrinterModel& model : {PrinterModel{.input_points = 9},
+                                      {.major_version = 4, .input_points = 9},
+                                      {.connection_space = "XYZ ", .input_points = 9}}) {
         const IccBytes printer = PrinterProfile(model).Build();
         EXPECT_NEAR(BlackLightness(SourceBlackPoint, printer, RelativeColorimetric), 15, 0.6);
         EXPECT_NEAR(BlackLightness(DestinationBlackPoint, printer, RelativeColorimetric), 15, 0.6);
@@ -68,7 +70,8 @@ IccBytes StoredBlackPoints() {
 TEST(BlackPoint, StoredInTheProfileIsTakenByIntent) {
     const IccBytes bytes = StandardRgbProfile().Set("ebbp", StoredBlackPoints()).Build();
     IccProfile profile(test::InMemory(bytes));
-    for (const auto& [intent, number] : {std::pair{Perceptual, 1}, {RelativeColorimetric, 2}, {Saturation, 4}, {AbsoluteColorimetric, 3}}) {
+    for (const auto& [intent, number] :
+         {std::pair{Perceptual, 1}, {RelativeColorimetric, 2}, {Saturation, 4}, {AbsoluteColorimetric, 3}}) {
         EXPECT_EQ(SourceBlackPoint(profile, intent).y, number * 512);
         EXPECT_EQ(DestinationBlackPoint(profile, intent).y, (number + 4) * 512);
     }
@@ -118,28 +121,36 @@ protected:
     }
 
     const IccBytes m_Source = PrinterProfile({.black_lightness = 18, .input_points = 9, .output_points = 2}).Build();
-    IccBytes m_Destination = PrinterProfile({.major_version = 4, .dot_gain = 2.0, .input_points = 9, .output_points = 17}).Build();
+    IccBytes m_Destination =
+        PrinterProfile({.major_version = 4, .dot_gain = 2.0, .input_points = 9, .output_points = 17}).Build();
 };
 
 TEST_F(BlackPreservingLink, KeepsBlackAloneAndTheColoursAsTheyWere) {
     for (const char* connection_space : {"Lab ", "XYZ "}) {
-        m_Destination = PrinterProfile({.connection_space = connection_space, .dot_gain = 2.0, .input_points = 9, .output_points = 17}).Build();
+        m_Destination =
+            PrinterProfile(
+                {.connection_space = connection_space, .dot_gain = 2.0, .input_points = 9, .output_points = 17})
+                .Build();
         CmmRig preserving = Link(CMM_OPTION_PRESERVE_BLACK), plain = Link(0);
         Samples black_ramp;
         for (int k = 0; k <= 255; k += 15) black_ramp.insert(black_ramp.end(), {0, 0, 0, k});
         ASSERT_GT(plain.Convert(black_ramp).at(4 * 8), 20);
         const Samples blacks = preserving.Convert(black_ramp);
-        for (size_t i = 4; i < black_ramp.size(); ++i) EXPECT_TRUE(i % 4 == 3 ? blacks.at(i) >= blacks[i - 4] && blacks[i] > 0 : blacks.at(i) == 0) << i;
+        for (size_t i = 4; i < black_ramp.size(); ++i)
+            EXPECT_TRUE(i % 4 == 3 ? blacks.at(i) >= blacks[i - 4] && blacks[i] > 0 : blacks.at(i) == 0) << i;
 
         Samples source = test::TestPixels(300, 4);
         for (size_t i = 3; i < source.size(); i += 8) source[i] = 0;
         const Samples inks = preserving.Convert(source);
         for (size_t i = 3; i < source.size(); i += 8) EXPECT_EQ(inks.at(i), 0);
 
-        CmmRig proof({m_Destination}, {CmmQuality::Unsampled, {CMM_OPTION_TO_CONNECTION_SPACE | CMM_OPTION_LAB_CONNECTION}});
+        CmmRig proof({m_Destination},
+                     {CmmQuality::Unsampled, {CMM_OPTION_TO_CONNECTION_SPACE | CMM_OPTION_LAB_CONNECTION}});
         const Samples wanted = proof.Convert(plain.Convert(source)), printed = proof.Convert(inks);
         const auto distance = [](int32_t a, int32_t b) { return std::abs(a - b); };
-        EXPECT_LT(std::transform_reduce(wanted.begin(), wanted.end(), printed.begin(), 0.0, std::plus{}, distance) / wanted.size(), 1.0);
+        EXPECT_LT(std::transform_reduce(wanted.begin(), wanted.end(), printed.begin(), 0.0, std::plus{}, distance) /
+                      wanted.size(),
+                  1.0);
     }
 }
 
@@ -151,7 +162,8 @@ TEST_F(BlackPreservingLink, StaysWithinTheInkOfTheDarkestNode) {
         EXPECT_EQ(stage.grid.points[0], kind == BlackPreservation::InkExchange ? 9 : 17);
         // The separation prints its deepest black with 75 % of the other inks.
         EXPECT_NEAR(stage.darkest.sum / 65535.0, 3.3, 0.1);
-        for (auto node = stage.grid.entries.begin(); node != stage.grid.entries.end(); node += 4) ASSERT_LE(std::reduce(node, node + 4), stage.darkest.sum + 2);
+        for (auto node = stage.grid.entries.begin(); node != stage.grid.entries.end(); node += 4)
+            ASSERT_LE(std::reduce(node, node + 4), stage.darkest.sum + 2);
     }
 }
 
@@ -161,23 +173,29 @@ TEST_F(BlackPreservingLink, KeepsTheChosenPrimariesPure) {
     const auto pure = [&](uint32_t bits) {
         const Samples inks = Link(bits).Convert(primaries);
         std::vector<bool> answers;
-        for (size_t i = 0; i < 3; ++i) answers.push_back(inks.at(5 * i) > 100 && inks[5 * i] == std::reduce(&inks[4 * i], &inks[4 * i] + 4));
+        for (size_t i = 0; i < 3; ++i)
+            answers.push_back(inks.at(5 * i) > 100 && inks[5 * i] == std::reduce(&inks[4 * i], &inks[4 * i] + 4));
         return answers;
     };
     EXPECT_EQ(pure(CMM_OPTION_PURE_MAGENTA), (std::vector{false, true, false}));
-    EXPECT_EQ(pure(CMM_OPTION_PURE_CYAN | CMM_OPTION_PURE_YELLOW | CMM_OPTION_PRESERVE_BLACK), (std::vector{true, false, true}));
+    EXPECT_EQ(pure(CMM_OPTION_PURE_CYAN | CMM_OPTION_PURE_YELLOW | CMM_OPTION_PRESERVE_BLACK),
+              (std::vector{true, false, true}));
 }
 
 // Fills a CMYK grid from its node indices.
 ColourGrid MakeGrid(int32_t points, int32_t outputs, const std::function<Samples(int c, int m, int y, int k)>& node) {
     ColourGrid grid = {std::vector(4, points), outputs};
     for (int i = 0; i < points * points * points * points; ++i)
-        for (const int32_t value : node(i / points / points / points, i / points / points % points, i / points % points, i % points)) grid.entries.push_back(value);
+        for (const int32_t value :
+             node(i / points / points / points, i / points / points % points, i / points % points, i % points))
+            grid.entries.push_back(value);
     return grid;
 }
 
 TEST(CmySearch, InvertsTheProofOrSaysThatItCameOnlyClose) {
-    const ColourGrid proof = MakeGrid(17, 3, [](int c, int m, int y, int k) { return Samples{60000 - 2000 * c - 500 * k, 1000 * m + 100 * c, 3000 * y}; });
+    const ColourGrid proof = MakeGrid(17, 3, [](int c, int m, int y, int k) {
+        return Samples{60000 - 2000 * c - 500 * k, 1000 * m + 100 * c, 3000 * y};
+    });
     const CmySearch search(proof, 4 * 65536);
     const CmySearch::Result inside = search.SearchCmyForLab(10000, search.LabOf({20000, 33333, 50000, 10000}));
     EXPECT_TRUE(inside.exact);
@@ -189,13 +207,17 @@ TEST(CmySearch, InvertsTheProofOrSaysThatItCameOnlyClose) {
     EXPECT_LE(CmySearch(proof, 0).SearchCmyForLab(0, {30000, 8000, 24000}).inks[0], 4096);
 
     // Every other cell is flat along yellow, so only the larger cells can hold the target.
-    const ColourGrid stepped = MakeGrid(17, 3, [](int c, int m, int y, int) { return Samples{2000 * c, 1000 * m, y / 4 * 8000}; });
+    const ColourGrid stepped = MakeGrid(17, 3, [](int c, int m, int y, int) {
+        return Samples{2000 * c, 1000 * m, y / 4 * 8000};
+    });
     const CmySearch::Result coarse = CmySearch(stepped, 4 * 65536).SearchCmyForLab(0, {9000, 5500, 500});
     EXPECT_TRUE(coarse.exact);
 }
 
 TEST(UnsolvedNodes, TakeTheirInksFromSolvedNeighbours) {
-    const auto affine = [](int c, int m, int y, int k) { return Samples{1000 * c + 10 * k, 500 * m, 300 * y + 7 * c, 77}; };
+    const auto affine = [](int c, int m, int y, int k) {
+        return Samples{1000 * c + 10 * k, 500 * m, 300 * y + 7 * c, 77};
+    };
     const ColourGrid sound = MakeGrid(9, 4, affine);
     ColourGrid link = sound;
     std::vector<bool> unsolved(link.entries.size() / 4);
@@ -220,7 +242,8 @@ TEST(InkExchange, StartsBlackEarlyAndPaysForItWithTheOtherInks) {
 }
 
 TEST(ProofGrid, OfXyzBecomesLab) {
-    for (const auto& [encoding, scale] : {std::pair{LabEncoding::Version4, 1.0}, {LabEncoding::Version2, 256.0 / 257}}) {
+    for (const auto& [encoding, scale] :
+         {std::pair{LabEncoding::Version4, 1.0}, {LabEncoding::Version2, 256.0 / 257}}) {
         CmmGrid grid = {{{2}, 3, {0, -5, 0, 17610, 6035, 40000}}, SpaceId::Cmyk, SpaceId::Xyz};
         ConvertGridXyzToLab(grid, encoding);
         const UnitColour lab = test::ReferenceLab({17610 / 32767.0, 6035 / 32767.0, 40000 / 32767.0});

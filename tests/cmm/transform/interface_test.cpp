@@ -30,11 +30,14 @@ IccBytes Shuffle(const char* profile_class, const char* from, const char* to, in
         for (int i = 0; i < outputs; ++i) out.push_back(in[inputs - 1 - i % inputs]);
         return out;
     };
-    return IccProfileBuilder(profile_class, from, to, 4).Set("A2B0", Lut16Tag({{std::vector(inputs, points), outputs, shuffle}})).Build();
+    return IccProfileBuilder(profile_class, from, to, 4)
+        .Set("A2B0", Lut16Tag({{std::vector(inputs, points), outputs, shuffle}}))
+        .Build();
 }
 
 TEST(CreateTransform, ChecksChainQualityAndOptions) {
-    constexpr uint32_t GAMUT = CMM_OPTION_GAMUT_CHECK, TO = CMM_OPTION_TO_CONNECTION_SPACE, FROM = CMM_OPTION_FROM_CONNECTION_SPACE;
+    constexpr uint32_t GAMUT = CMM_OPTION_GAMUT_CHECK, TO = CMM_OPTION_TO_CONNECTION_SPACE,
+                       FROM = CMM_OPTION_FROM_CONNECTION_SPACE;
     const IccBytes abstract = Shuffle("abst", "Lab ", "Lab ");
     using enum CmmError;
     const struct {
@@ -120,7 +123,8 @@ TEST(CreateTransform, SizesTheGridByQualityAndOptions) {
 
 TEST(AbstractProfile, RunsTwiceInMidChain) {
     const auto darken = [](const UnitColour& lab) { return UnitColour{lab[0] / 2, lab[1], lab[2]}; };
-    const IccBytes abstract = IccProfileBuilder("abst", "Lab ", "Lab ", 4).Set("A2B0", Lut16Tag({{{2, 2, 2}, 3, darken}})).Build();
+    const IccBytes abstract =
+        IccProfileBuilder("abst", "Lab ", "Lab ", 4).Set("A2B0", Lut16Tag({{{2, 2, 2}, 3, darken}})).Build();
     // L* 25 is 59 in the standard RGB.
     EXPECT_EQ(CmmRig({RGB, abstract, RGB}, {Unsampled}).Convert({255, 255, 255}), Samples(3, 59));
     EXPECT_EQ(CmmRig({RGB, abstract}, {High}).Convert({255, 255, 255}).at(0), 128);
@@ -145,7 +149,8 @@ TEST(CreateConverter, TakesExactlyTheCodesOfEachSpace) {
             const Samples result = rig.Convert({100}, Gray8, static_cast<PixelFormatCode>(code));
             const bool accepted = std::ranges::count(codes, code) > 0;
             EXPECT_EQ(rig.Error(), accepted ? CmmError::None : CmmError::FormatMismatch) << space << code;
-            EXPECT_TRUE(!accepted || result.at(result.size() / 2) == 100 || result.at(result.size() / 2) == 100 << 8) << space << code;
+            EXPECT_TRUE(!accepted || result.at(result.size() / 2) == 100 || result.at(result.size() / 2) == 100 << 8)
+                << space << code;
         }
     }
     CmmRig no_kernel({Shuffle("link", "RGB ", "5CLR")});
@@ -179,7 +184,8 @@ void ExpectEveryLayoutToGiveThePlainResult(CmmRig& rig, size_t from, size_t to) 
     for (size_t i = 0; i < std::size(RGB_LAYOUTS); ++i) {
         const RgbLayout& in = RGB_LAYOUTS[i];
         const RgbLayout& out = RGB_LAYOUTS[(i + 1 + from + to) % std::size(RGB_LAYOUTS)];
-        EXPECT_EQ(rig.Convert(Arranged(source, alpha_in, in), in.codes[from], out.codes[to]), Arranged(plain, in.positions.size() == 4 ? alpha_out : 0, out))
+        EXPECT_EQ(rig.Convert(Arranged(source, alpha_in, in), in.codes[from], out.codes[to]),
+                  Arranged(plain, in.positions.size() == 4 ? alpha_out : 0, out))
             << static_cast<int>(in.codes[from]) << " to " << static_cast<int>(out.codes[to]);
     }
 }
@@ -196,7 +202,8 @@ TEST(PixelFormats, GiveThePlainResultPermutedAndSwapped) {
 }
 
 TEST(CreateConverter, RefusesLayoutsWithoutRoomForTheirSamples) {
-    const CmmRig rgb({RGB, PRINTER}, {Normal}), to_lab({PRINTER}, {Normal}), gamut({RGB}, {Draft, {CMM_OPTION_GAMUT_CHECK}});
+    const CmmRig rgb({RGB, PRINTER}, {Normal}), to_lab({PRINTER}, {Normal}),
+        gamut({RGB}, {Draft, {CMM_OPTION_GAMUT_CHECK}});
     constexpr uint32_t FIXED = CMM_CONVERT_FIXED_CMYK_TO_LAB;
     using enum CmmError;
     const struct {
@@ -220,7 +227,8 @@ TEST(CreateConverter, RefusesLayoutsWithoutRoomForTheirSamples) {
     };
     for (const auto& test : cases) {
         CmmConverterHandle converter;
-        EXPECT_EQ(CmmCreateConverter(test.rig.Transform(), &test.format, test.flags, &converter), test.expected) << &test - cases;
+        EXPECT_EQ(CmmCreateConverter(test.rig.Transform(), &test.format, test.flags, &converter), test.expected)
+            << &test - cases;
     }
 }
 
@@ -239,7 +247,8 @@ TEST(Convert, WidensAnImageInPlaceAndLeavesPaddingAlone) {
         image.resize(LINES * STRIDE, UNTOUCHED);
         EXPECT_EQ(CmmConvert(converter.get(), 0, image.data(), image.data()), CmmError::BadArgument);
         ASSERT_EQ(CmmConvert(converter.get(), LINES, image.data(), image.data()), CmmError::None);
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(image[i / 4 / WIDTH * STRIDE + i / 4 % WIDTH * SAMPLES + i % 4], expected[i]) << i;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(image[i / 4 / WIDTH * STRIDE + i / 4 % WIDTH * SAMPLES + i % 4], expected[i]) << i;
         EXPECT_EQ(std::vector(image.end() - 5, image.end()), std::vector(5, UNTOUCHED));
     }
 }
@@ -265,7 +274,8 @@ TEST(GamutCheck, GivesTheDistanceFromWhatTheLastProfileCanShow) {
             EXPECT_LE(std::max(distances.at(0), distances.at(1)), 4);
             EXPECT_GE(distances.at(2), 30);
         }
-        const Samples distances = CmmRig({WideRgbProfile().Build(), RGB}, {quality, {CMM_OPTION_GAMUT_CHECK}}).Convert({90, 120, 150, 0, 255, 0});
+        const Samples distances = CmmRig({WideRgbProfile().Build(), RGB}, {quality, {CMM_OPTION_GAMUT_CHECK}})
+                                      .Convert({90, 120, 150, 0, 255, 0});
         EXPECT_LE(distances.at(0), 1);
         EXPECT_GE(distances.at(1), 30);
     }

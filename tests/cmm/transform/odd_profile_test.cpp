@@ -52,8 +52,10 @@ TEST(DamagedProfile, GivesAnErrorAndNoTransform) {
         StandardRgbProfile().Set("bTRC", XyzTag(1, 1, 1)),
         IccProfileBuilder("mntr", "CMYK", "XYZ ").Set("kTRC", CurveEntriesTag({})),
     };
-    for (const IccProfileBuilder& profile : cases) EXPECT_EQ(CmmRig({profile.Build()}).Error(), CmmError::BadProfile) << &profile - cases;
-    EXPECT_EQ(CmmRig({GrayProfile().Set("kTRC", CurveFormulaTag(5, {1, 1})).Build()}).Error(), CmmError::UnsupportedElement);
+    for (const IccProfileBuilder& profile : cases)
+        EXPECT_EQ(CmmRig({profile.Build()}).Error(), CmmError::BadProfile) << &profile - cases;
+    EXPECT_EQ(CmmRig({GrayProfile().Set("kTRC", CurveFormulaTag(5, {1, 1})).Build()}).Error(),
+              CmmError::UnsupportedElement);
 }
 
 TEST(UnusualProfile, GivesTheRightColour) {
@@ -66,12 +68,27 @@ TEST(UnusualProfile, GivesTheRightColour) {
         Samples source;
         Samples expected;
     } cases[] = {
-        {"a matrix on three inputs", RgbLink(Lut16Tag({.clut = {{2, 2, 2}, 3, SAME}, .matrix = halve_first})), {100, 50, 20}, {50, 50, 20}},
-        {"a matrix on four inputs is ignored", IccProfileBuilder("link", "CMYK", "CMYK").Set("A2B0", Lut16Tag({.clut = {{2, 2, 2, 2}, 4, SAME}, .matrix = halve_first})),
-         {100, 50, 20, 9}, {100, 50, 20, 9}},
-        {"a matrix away from XYZ is ignored", RgbLink(LutAToBTag({.inputs = 3, .outputs = 3, .matrix = std::vector(12, 0.1)})), {100, 50, 20}, {100, 50, 20}},
-        {"a gray table ahead of the grid", RgbLink(Lut8Tag({{{2, 2, 2}, 3, SAME}})).Set("grdi", GrayTable(falling)), {200, 150, 255}, {55, 105, 0}},
-        {"an empty gray table", RgbLink(Lut8Tag({{{2, 2, 2}, 3, SAME}})).Set("grdi", GrayTable({})), {100, 50, 20}, {100, 50, 20}},
+        {"a matrix on three inputs",
+         RgbLink(Lut16Tag({.clut = {{2, 2, 2}, 3, SAME}, .matrix = halve_first})),
+         {100, 50, 20},
+         {50, 50, 20}},
+        {"a matrix on four inputs is ignored",
+         IccProfileBuilder("link", "CMYK", "CMYK")
+             .Set("A2B0", Lut16Tag({.clut = {{2, 2, 2, 2}, 4, SAME}, .matrix = halve_first})),
+         {100, 50, 20, 9},
+         {100, 50, 20, 9}},
+        {"a matrix away from XYZ is ignored",
+         RgbLink(LutAToBTag({.inputs = 3, .outputs = 3, .matrix = std::vector(12, 0.1)})),
+         {100, 50, 20},
+         {100, 50, 20}},
+        {"a gray table ahead of the grid",
+         RgbLink(Lut8Tag({{{2, 2, 2}, 3, SAME}})).Set("grdi", GrayTable(falling)),
+         {200, 150, 255},
+         {55, 105, 0}},
+        {"an empty gray table",
+         RgbLink(Lut8Tag({{{2, 2, 2}, 3, SAME}})).Set("grdi", GrayTable({})),
+         {100, 50, 20},
+         {100, 50, 20}},
         {"a white of another type", GrayProfile().Set("wtpt", CurveEntriesTag({})), {128}, {31, 32, 26}},
     };
     for (const auto& [name, profile, source, expected] : cases)
@@ -105,12 +122,14 @@ void ExpectReferenceColours(const IccBytes& bytes, const IccProfile& profile) {
     const Samples result = rig.Convert(source, 16);
     ASSERT_EQ(result.size(), 300u);
     for (size_t i = 0; i < result.size(); ++i) {
-        UnitColour device(source.begin() + i / 3 * rig.SourceChannels(), source.begin() + (i / 3 + 1) * rig.SourceChannels());
+        UnitColour device(source.begin() + i / 3 * rig.SourceChannels(),
+                          source.begin() + (i / 3 + 1) * rig.SourceChannels());
         for (double& value : device) value /= 65535;
         const size_t channel = i % 3;
-        const double expected = table ? 65535 * reference.Link(device)[channel]
-                                : lab ? (channel == 0 ? test::ReferenceLab(reference.ToXyz(device))[0] / 100 : 128.0 / 255) * lab_scale
-                                      : 32768 * reference.ToXyz(device)[channel];
+        const double expected =
+            table ? 65535 * reference.Link(device)[channel]
+            : lab ? (channel == 0 ? test::ReferenceLab(reference.ToXyz(device))[0] / 100 : 128.0 / 255) * lab_scale
+                  : 32768 * reference.ToXyz(device)[channel];
         // Tone curves are read up to one entry ahead, which shows on the steep ones of film.
         ASSERT_NEAR(result[i], expected, 4 * 257) << i;
     }
@@ -126,7 +145,8 @@ TEST(InstalledProfile, ConvertsLikeTheReferenceOrIsRefusedForItsClassOrSpace) {
         const IccRawHeader header = DecodeIccHeader(std::span(bytes).first<ICC_HEADER_SIZE>());
         const bool unsupported = header.profile_class == "nmcl" || header.data_space == "XYZ ";
         CmmProfileHandle profile;
-        ASSERT_EQ(CmmOpenProfile({CmmProfileLocation::Kind::File, path.c_str()}, &profile), unsupported ? CmmError::UnsupportedProfile : CmmError::None);
+        ASSERT_EQ(CmmOpenProfile({CmmProfileLocation::Kind::File, path.c_str()}, &profile),
+                  unsupported ? CmmError::UnsupportedProfile : CmmError::None);
         if (unsupported) continue;
 
         for (int32_t i = 0; i < profile->GetTagCount(); ++i) {
@@ -138,7 +158,8 @@ TEST(InstalledProfile, ConvertsLikeTheReferenceOrIsRefusedForItsClassOrSpace) {
         ExpectReferenceColours(bytes, *profile);
 
         // Gray over Lab is read as lightness but written as luminance, so it does not come back the same.
-        if (header.profile_class != "mntr" || (header.data_space == "GRAY" && header.connection_space == "Lab ")) continue;
+        if (header.profile_class != "mntr" || (header.data_space == "GRAY" && header.connection_space == "Lab "))
+            continue;
         // White, gray and black survive the way to a display and back.
         CmmRig there({display, bytes}), back({bytes, display});
         const Samples grays = {255, 255, 255, 120, 120, 120, 0, 0, 0};

@@ -31,7 +31,8 @@ Samples Evaluate(const CmmOperationList& operations, const Samples& input, Evalu
     for (size_t i = 0; i < input.size(); ++i) values[i] = input[i] * 4096;
     OperationEvaluator(operations, options).Evaluate(values);
     Samples output;
-    for (int32_t i = 0; i < OutputChannels(operations); ++i) output.push_back(static_cast<int32_t>(std::lround(values[i] / 4096.0)));
+    for (int32_t i = 0; i < OutputChannels(operations); ++i)
+        output.push_back(static_cast<int32_t>(std::lround(values[i] / 4096.0)));
     return output;
 }
 
@@ -42,23 +43,29 @@ Samples Response(double (*curve)(double)) {
 }
 
 TEST(CurveOperation, SpreadsItsInputByTheKindOfTableAndMirrorsNegativeValues) {
-    const auto through = [](SpaceId space, size_t entries, TableScaling scaling, const Samples& input, EvaluationOptions options = {}) {
+    const auto through = [](SpaceId space, size_t entries, TableScaling scaling, const Samples& input,
+                            EvaluationOptions options = {}) {
         Samples table(entries);
         for (size_t i = 0; i < entries; ++i) table[i] = static_cast<int32_t>(65535 * i / (entries - 1));
-        return Evaluate({Operation(space, space, CmmCurveSet{std::vector(3, table), scaling}, LabEncoding::Version2)}, input, options);
+        return Evaluate({Operation(space, space, CmmCurveSet{std::vector(3, table), scaling}, LabEncoding::Version2)},
+                        input, options);
     };
     EXPECT_EQ(through(Rgb, 4, TableScaling::LutOutput, {30000, -30000, 65535}), (Samples{30000, -30000, 65535}));
-    EXPECT_EQ(through(Rgb, 4, TableScaling::ToneCurve, {24576, -24576, 60000}, {.restore_sign = false}), (Samples{32768, 32768, 65535}));
+    EXPECT_EQ(through(Rgb, 4, TableScaling::ToneCurve, {24576, -24576, 60000}, {.restore_sign = false}),
+              (Samples{32768, 32768, 65535}));
     EXPECT_EQ(through(Lab, 256, TableScaling::LutInput, {65280, 65280, 0}), (Samples{65535, 65280, 0}));
     EXPECT_EQ(through(Lab, 86, TableScaling::LutInput, {65280, 65280, 0}), (Samples{65280, 65280, 0}));
-    EXPECT_EQ(Evaluate({Gamma(Lab, Lab, 1, LabEncoding::Version2), Gamma(Lab, Lab, 1)}, {65280, 32768, 0}), (Samples{65535, 32896, 0}));
+    EXPECT_EQ(Evaluate({Gamma(Lab, Lab, 1, LabEncoding::Version2), Gamma(Lab, Lab, 1)}, {65280, 32768, 0}),
+              (Samples{65535, 32896, 0}));
 }
 
 TEST(MatrixOperation, FromLumaChromaTakesItsOffsetsFirst) {
     const RationalMatrix matrix = {{{{{1}, {0}, {2}}}, {{{1}, {0}, {0}}}, {{{1}, {2}, {0}}}}};
-    const CmmOperationList operations = {Operation(LumaChroma, Rgb, MatrixOperation{matrix, {{{{0}, {-1, 2}, {-1, 2}}}}})};
+    const CmmOperationList operations = {
+        Operation(LumaChroma, Rgb, MatrixOperation{matrix, {{{{0}, {-1, 2}, {-1, 2}}}}})};
     EXPECT_EQ(Evaluate(operations, {1000, 32768 - 600, 32768 + 50}), (Samples{1100, 1000, -200}));
-    EXPECT_EQ(Evaluate(operations, {1000, 32768 - 600, 32768 + 50}, {.keep_negative_rgb = false}), (Samples{1100, 1000, 0}));
+    EXPECT_EQ(Evaluate(operations, {1000, 32768 - 600, 32768 + 50}, {.keep_negative_rgb = false}),
+              (Samples{1100, 1000, 0}));
 }
 
 TEST(GridInterpolator, ReadsEveryEntryFormatAndPlacedNodes) {
@@ -101,7 +108,8 @@ TEST(GridSampler, ClampsByEntryFormatAndTakesListedColours) {
     EXPECT_EQ(last_node({corners}), (Samples{-65535, 32768, 65535}));
     EXPECT_EQ(last_node({corners, EntryFormat::Word}), (Samples{0, 32768, 65535}));
     EXPECT_EQ(last_node({corners, EntryFormat::Byte, 8}), (Samples{0, 128, 255}));
-    EXPECT_EQ(last_node({ListedNodes{.points = {2}, .colours = {{0, 0, 0}, {65535, 32896, 32896}}}}), (Samples{-31594, 16384, 65535}));
+    EXPECT_EQ(last_node({ListedNodes{.points = {2}, .colours = {{0, 0, 0}, {65535, 32896, 32896}}}}),
+              (Samples{-31594, 16384, 65535}));
 
     EXPECT_EQ(CatchCmmErrors([&] { last_node({corners, static_cast<EntryFormat>(3)}); }), CmmError::UnsupportedElement);
     EXPECT_EQ(CatchCmmErrors([&] { last_node({UniformNodes{{2048, 2048, 1024}}}); }), CmmError::CannotBuild);
@@ -116,9 +124,11 @@ TEST(NodePlacement, FollowsTheResponse) {
     // 256 times the root of each quarter.
     EXPECT_EQ(PlaceNodesByCurve(5, Response([](double x) { return x * x; })), (Samples{0, 128, 181, 222, 255}));
     // The inverse has 0, 1, 4, 14, 32, 63, 108, 172: the second is crowded out and goes into the widest gap.
-    EXPECT_EQ(PlaceNodesByCurve(9, Response([](double x) { return std::cbrt(x); })), (Samples{0, 4, 14, 32, 63, 108, 172, 214, 255}));
+    EXPECT_EQ(PlaceNodesByCurve(9, Response([](double x) { return std::cbrt(x); })),
+              (Samples{0, 4, 14, 32, 63, 108, 172, 214, 255}));
     // Clipped up to 40, with a knee at 100.
-    const Samples kinked = Response([](double x) { return x < 100 / 255.0 ? std::max(x * 255 - 40, 0.0) / 75 : 0.8 + (x * 255 - 100) / 800; });
+    const Samples kinked = Response(
+        [](double x) { return x < 100 / 255.0 ? std::max(x * 255 - 40, 0.0) / 75 : 0.8 + (x * 255 - 100) / 800; });
     const NodeLevels levels = PlaceNodesByCurvature(7, kinked);
     EXPECT_EQ(std::ranges::count(levels, 40), 1);
     EXPECT_EQ(std::ranges::count(levels, 100), 1);
@@ -139,20 +149,27 @@ TEST(NodePlacement, DependsOnTheModeAndTheSpaces) {
     EXPECT_EQ(placed_channels(ByCurvature, Gamma(LumaChroma, Rgb, 0.4)), "P--");
     EXPECT_EQ(placed_channels(ByCurvature, Gamma(LumaChroma, LumaChroma, 0.4)), "P--");
 
-    const CmmOperation mixed = Operation(Rgb, Rgb, CmmCurveSet{{{0, 65535}, {0, 60000, 65535}, {65535, 0}}, TableScaling::LutOutput});
+    const CmmOperation mixed =
+        Operation(Rgb, Rgb, CmmCurveSet{{{0, 65535}, {0, 60000, 65535}, {65535, 0}}, TableScaling::LutOutput});
     EXPECT_EQ(placed_channels(ByCurve, mixed), "---");
     EXPECT_EQ(placed_channels(ByCurvature, mixed), "-P-");
 }
 
 TEST(GrayAxis, StaysNeutralBetweenTheNodesOfATrilinearGrid) {
     // Neutral on the diagonal, and bent beside it.
-    const auto tint = [](const samples::UnitColour& rgb) { return samples::UnitColour{rgb[0] + 0.6 * std::abs(rgb[1] - rgb[2]), rgb[1], rgb[2] - 0.4 * std::abs(rgb[0] - rgb[1])}; };
-    const samples::IccBytes link = samples::IccProfileBuilder("link", "RGB ", "RGB ").Set("A2B0", samples::Lut16Tag({{{17, 17, 17}, 3, tint}})).Build();
+    const auto tint = [](const samples::UnitColour& rgb) {
+        return samples::UnitColour{rgb[0] + 0.6 * std::abs(rgb[1] - rgb[2]), rgb[1],
+                                   rgb[2] - 0.4 * std::abs(rgb[0] - rgb[1])};
+    };
+    const samples::IccBytes link = samples::IccProfileBuilder("link", "RGB ", "RGB ")
+                                       .Set("A2B0", samples::Lut16Tag({{{17, 17, 17}, 3, tint}}))
+                                       .Build();
     Samples grays;
     // In the last cell, 255 is worth more than one step above 254.
     for (int level = 0; level <= 240; ++level) grays.insert(grays.end(), 3, level);
     const Samples result = test::CmmRig({link}).Convert(grays);
-    for (size_t i = 0; i < grays.size(); i += 3) EXPECT_TRUE(result.at(i) == result[i + 1] && result[i] == result[i + 2]) << i / 3;
+    for (size_t i = 0; i < grays.size(); i += 3)
+        EXPECT_TRUE(result.at(i) == result[i + 1] && result[i] == result[i + 2]) << i / 3;
 
     ColourGrid tinted = {{2, 2, 2}, 3, test::TestPixels(8, 3, 12)};
     tinted.entries.back() = 0;
