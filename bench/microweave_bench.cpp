@@ -4,6 +4,7 @@
 #include "samples/blue_noise.h"
 #include "samples/microweave_container.h"
 #include "samples/photograph.h"
+#include "samples/weave_designs.h"
 #include "tests/support/tavi_rig.h"
 
 namespace kova::microweave {
@@ -58,6 +59,23 @@ void SimpleTransform(benchmark::State& state) {
 BENCHMARK(SimpleTransform)
     ->ArgNames({"coverage", "compression"})
     ->ArgsProduct({{10, 40, 100}, {3, -2}})
+    ->Unit(benchmark::kMillisecond);
+
+void PassInterleaving(benchmark::State& state) {
+    const test::DotPage page = ScreenedPhotograph(40);
+    const auto planes = static_cast<int>(state.range(0));
+    const auto overlap = static_cast<int>(state.range(1));
+    samples::WeaveDesign design = samples::InterleavedWeave(
+        {.nozzles = 164 + overlap, .pitch = 3, .planes = planes, .overlap = overlap, .row_offsets = {0, 2, 4, 6}});
+    test::TaviRig rig;
+    rig.resources[WEAVE_RESOURCE_KEY] = BuildWeaveResource(design);
+    rig.StartJob(page, 0);
+    PrintPages(state, rig, page);
+}
+
+BENCHMARK(PassInterleaving)
+    ->ArgNames({"planes", "overlap"})
+    ->ArgsProduct({{1, 2, 4}, {0, 40}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,6 +35,17 @@ constexpr T CeilDiv(T value, std::type_identity_t<T> divisor) {
     return static_cast<T>(value / divisor + (value % divisor > 0 ? 1 : 0));
 }
 
+// Division that rounds down, and its remainder, which is never negative. The divisor is positive.
+template <std::signed_integral T>
+constexpr T FloorDiv(T value, std::type_identity_t<T> divisor) {
+    return static_cast<T>(value / divisor - (value % divisor < 0 ? 1 : 0));
+}
+
+template <std::signed_integral T>
+constexpr T FloorMod(T value, std::type_identity_t<T> divisor) {
+    return static_cast<T>(value % divisor + (value % divisor < 0 ? divisor : 0));
+}
+
 template <std::integral T>
 constexpr T RoundUp(T value, std::type_identity_t<T> multiple) {
     return static_cast<T>(CeilDiv(value, multiple) * multiple);

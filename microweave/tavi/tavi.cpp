@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "microweave/tavi/core/core_job.h"
 #include "microweave/tavi/simple/simple_transform_job.h"
 
 namespace kova::microweave {
@@ -12,7 +13,7 @@ constexpr Version WIDE_UNIT_VERSION{1, 4};
 constexpr Version NEWEST_VERSION{1, 5};
 
 std::unique_ptr<TaviJob> CreateJob(const JobSettings& settings) {
-    Require(settings.option.instruction & INSTRUCTION_SIMPLE_TRANSFORM, ERR_START_JOB_ARGUMENT);
+    if (!(settings.option.instruction & INSTRUCTION_SIMPLE_TRANSFORM)) return std::make_unique<CoreJob>(settings);
     return Allocating(ERR_NO_MEMORY_SIMPLE_JOB, [&] { return std::make_unique<SimpleTransformJob>(settings); });
 }
 

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
-#include <span>
 
 #include "microweave/tavi/tavi.h"
+#include "microweave/tavi/version.h"
 
 namespace kova::microweave {
-
-struct Version {
-    uint16_t major_number;
-    uint16_t minor_number;
-
-    auto operator<=>(const Version&) const = default;
-};
 
 // What MW_StartJob was given. The shifts are the caller's, and are read during that call only.
 struct JobSettings {
@@ -23,6 +15,7 @@ struct JobSettings {
     PrintDataInfo data;
     JobOption option;
     TaviEnvironment environment;
+    bool feed_after_pass = false;  // Core: feed after each pass instead of before it; MW_StartJob never asks for it
 };
 
 // A job of either path: its state, and the calls that move it. Failures are thrown as TaviException.

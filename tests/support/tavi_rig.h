@@ -63,6 +63,15 @@ public:
         job = nullptr;
     }
 
+    // The environment grants this many more blocks. The count is shared by all rigs.
+    void LimitAllocations(int blocks) {
+        static int blocks_left;
+        blocks_left = blocks;
+        environment.allocate = [](int32_t size) {
+            return blocks_left-- > 0 ? microweave::MakeEnvironment().allocate(size) : nullptr;
+        };
+    }
+
     template <typename T>
     Code Set(microweave::SetKind kind, const T& value) {
         return MW_SetValue(job, kind, &value);

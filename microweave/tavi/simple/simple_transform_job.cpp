@@ -22,11 +22,17 @@ const JobSettings& Checked(const JobSettings& settings) {
     return settings;
 }
 
+std::unique_ptr<PagePlanner> CreatePlanner(const JobSettings& settings) {
+    if (!(settings.option.instruction & INSTRUCTION_WITH_PLAN)) return nullptr;
+    return Allocating(ERR_NO_MEMORY_RESOURCE, [&] { return std::make_unique<PagePlanner>(settings); });
+}
+
 }  // namespace
 
 SimpleTransformJob::SimpleTransformJob(const JobSettings& settings)
     : TaviJob(Checked(settings)),
       m_Table(m_Settings.environment),
+      m_Planner(CreatePlanner(m_Settings)),
       m_CommandParams{.compression = m_Table.Compression()},
       m_Writer(m_Settings.environment, m_CommandParams),
       m_OutputInks(m_Settings.environment, {InkCount()}, ERR_NO_MEMORY_INK_CODES),
@@ -43,6 +49,7 @@ void SimpleTransformJob::StartPage(int32_t left_offset, const uint8_t* inks) {
         MapInks(inks);
         m_RastersReceived = 0;
         m_BandStart = 0;
+        if (m_Planner) m_Planner->Logic().StartPage(m_Settings.data.length, m_OutputInks.View());
 
         m_Writer.SetPosition(0);
         if (m_Band.Stride() != last_stride)
@@ -137,6 +144,7 @@ void SimpleTransformJob::SendHeader(int32_t ink, int32_t width, bool coded) {
 }
 
 void SimpleTransformJob::EndPage() {
+    if (m_Planner) m_Planner->Logic().EndPage();
     if (m_State == State::DataError) {
         m_State = State::Failed;
         return;
@@ -160,8 +168,11 @@ void SimpleTransformJob::SetValue(SetKind kind, const void* value) {
     }
 }
 
-void SimpleTransformJob::SetLength(int32_t) {
+void SimpleTransformJob::SetLength(int32_t length) {
     Require(m_State == State::Page && m_BandStart == 0, ERR_SET_VALUE_STATE);
+    if (!m_Planner) return;
+    m_Planner->CheckLength(length);
+    RunOrEnter(State::DataError, [&] { m_Planner->Logic().SetLength(length); });
 }
 
 void SimpleTransformJob::SetBitLength(int32_t bit_length) {
@@ -184,13 +195,25 @@ void SimpleTransformJob::GetValue(GetKind kind, void* value) {
             Require(m_Settings.version >= OPTIONS_VERSION, ERR_GET_VALUE_ARGUMENT);
             *static_cast<int32_t*>(value) = m_Table.BandRasters();
             return;
-        case GetKind::ZERO_STARTJOB:
-        case GetKind::USE_HEAD: Require(IsSound(), ERR_GET_VALUE_STATE); return GetPlanValue(kind, value);
+        case GetKind::ZERO_STARTJOB: {
+            PagePlanner& planner = Planner(IsSound());
+            const bool from_roll = m_Settings.paper_source == PAPER_SOURCE_ROLL;
+            return planner.GetZeroStartJob(from_roll ? planner.Resource().params.top_margin : 0,
+                                           *static_cast<ZeroPosition*>(value));
+        }
         case GetKind::ZERO_STARTPAGE:
+            return Planner(m_State == State::Page).GetZeroStartPage(m_UnitRaster, *static_cast<ZeroPosition*>(value));
         case GetKind::MINIMUM_LENGTH:
+            *static_cast<int32_t*>(value) = Planner(m_State == State::Page).GetMinimumLength();
+            return;
         case GetKind::SWITCHING_POSITION:
-            Require(m_State == State::Page, ERR_GET_VALUE_STATE);
-            return GetPlanValue(kind, value);
+            *static_cast<SwitchingPosition*>(value) =
+                Planner(m_State == State::Page).GetSwitchingPosition(m_UnitRaster, 0);
+            return;
+        case GetKind::USE_HEAD:
+            *static_cast<const HeadUse**>(value) =
+                Planner(IsSound(), ERR_SIMPLE_NO_HEAD_USE).GetHeadUse(ERR_SIMPLE_NO_HEAD_USE);
+            return;
         default: throw TaviException(ERR_GET_VALUE_ARGUMENT);
     }
 }
@@ -214,8 +237,10 @@ void SimpleTransformJob::GetLayersInkCode(const LayersInkCode& query) const {
     }
 }
 
-void SimpleTransformJob::GetPlanValue(GetKind kind, void*) {
-    throw TaviException(kind == GetKind::USE_HEAD ? ERR_SIMPLE_NO_HEAD_USE : ERR_NEEDS_PLAN);
+PagePlanner& SimpleTransformJob::Planner(bool in_right_state, TaviErrorCode without_plan) const {
+    Require(in_right_state, ERR_GET_VALUE_STATE);
+    Require(m_Planner != nullptr, without_plan);
+    return *m_Planner;
 }
 
 }  // namespace kova::microweave

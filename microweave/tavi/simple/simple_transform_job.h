@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "microweave/tavi/command/command_writer.h"
+#include "microweave/tavi/logic/page_planner.h"
 #include "microweave/tavi/simple/band_buffer.h"
 #include "microweave/tavi/simple/simple_transform_resource.h"
 #include "microweave/tavi/tavi_job.h"
@@ -38,9 +40,10 @@ private:
     void SetBitLength(int32_t bit_length);
     void SetHeaderForm(uint8_t form);
     void GetLayersInkCode(const LayersInkCode& query) const;
-    void GetPlanValue(GetKind kind, void* value);
+    PagePlanner& Planner(bool in_right_state, TaviErrorCode without_plan = ERR_NEEDS_PLAN) const;
 
     SimpleTransformResource m_Table;
+    std::unique_ptr<PagePlanner> m_Planner;  // with INSTRUCTION_WITH_PLAN; it answers queries and prints nothing
     CommandParams m_CommandParams;
     CommandWriter m_Writer;
     EngineBuffer<uint8_t> m_OutputInks;

@@ -215,15 +215,11 @@ TEST(SimpleTransform, AnswersValuesInTheirOwnStatesOnly) {
 }
 
 TEST(SimpleTransform, NamesEachBufferThatCannotBeAllocated) {
-    static int allocations_left;
     const DotPage page = test::SolidDots({1, 4, 3, 8});
     std::set<int> codes;
     for (int allowed = 0; !codes.contains(0); ++allowed) {
         SimpleJob job(Table(4, 2));
-        allocations_left = allowed;
-        job.environment.allocate = [](int32_t size) {
-            return allocations_left-- > 0 ? MakeEnvironment().allocate(size) : nullptr;
-        };
+        job.LimitAllocations(allowed);
         const int started = job.Start(page);
         codes.insert(started ? started : job.PrintPage(page, PAGE_INKS));
     }
