@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "base/util/log_core.h"
+#include "base/util/memory.h"
 
 namespace kova {
 namespace {
 
 constexpr int32_t VALUES_PER_LINE = 16;
 constexpr int32_t DUMPED_VALUES_MAX = 10 * VALUES_PER_LINE;
+
+// Read as integers, their values would end behind the host's buffer.
+constexpr int32_t BYTE_PARAMS[] = {KOVA_PARAM_RESOURCE_DIRECTORY, KOVA_PARAM_DOT_COUNT,      KOVA_PARAM_PRINTER_ID,
+                                   KOVA_PARAM_CALIB_TABLE,        KOVA_PARAM_CALIB_RESOURCE, KOVA_PARAM_MEDIA_PROFILE};
 
 // A log file that is open for the length of one dump.
 class RecordWriter {
@@ -27,6 +32,11 @@ public:
             LogCore::WriteFormat(m_File, 0, values[i] == 0 ? text_for_zero : "%d ", values[i]);
         }
         LogCore::WriteNewline(m_File);
+    }
+
+    void ListOrNull(const char* label, const int32_t* values, int32_t count) {
+        if (values) return List(label, values, count);
+        LogCore::WriteFormat(m_File, m_Tabs, "%sNULL\n", label);
     }
 
 private:
@@ -81,7 +91,7 @@ void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM
         const KOVA_CUSTOM_PARAM& param = params[i];
         out.Field("\t\t\t\t id =  %d\n", param.id);
         out.Field("\t\t\t\t num = %d\n", param.num);
-        if (param.id == KOVA_PARAM_PRINTER_ID || param.id == KOVA_PARAM_CALIB_TABLE) {
+        if (FindIdIndex(BYTE_PARAMS, param.id) >= 0) {
             WriteCustomValues(out, static_cast<const uint8_t*>(param.the_value), param.num);
         } else {
             WriteCustomValues(out, static_cast<const int32_t*>(param.the_value), param.num);
@@ -124,11 +134,7 @@ void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, i
         out.Field("\t\t\t image_size_y = %d\n", image.image_size_y);
         out.Field("\t\t\t data_type = %d\n", image.data_type);
         out.Field("\t\t\t data_ch_num = %d\n", image.data_ch_num);
-        if (image.p_data_ch_code) {
-            out.List("\t\t\t data_ch_code = ", image.p_data_ch_code, image.data_ch_num);
-        } else {
-            out.Line("\t\t\t data_ch_code = NULL\n");
-        }
+        out.ListOrNull("\t\t\t data_ch_code = ", image.p_data_ch_code, image.data_ch_num);
         out.Field("\t\t\t bytes_for_next_pixel = %d\n", image.bytes_for_next_pixel);
     }
 }
@@ -144,11 +150,7 @@ void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int
         out.Field("\t\t [%d]\n", i);
         out.Field("\t\t\t image_index = %d\n", conversion.image_index);
         out.Field("\t\t\t out_ink_num = %d\n", conversion.out_ink_num);
-        if (conversion.p_out_ink_code) {
-            out.List("\t\t\t p_out_ink_code = ", conversion.p_out_ink_code, conversion.out_ink_num);
-        } else {
-            out.Line("\t\t\t p_out_ink_code = NULL\n");
-        }
+        out.ListOrNull("\t\t\t p_out_ink_code = ", conversion.p_out_ink_code, conversion.out_ink_num);
         out.Field("\t\t\t color_reproduction = %d\n", conversion.color_reproduction);
         WriteCustomParams(out, conversion.custom_param_num, conversion.p_custom_param);
     }
