@@ -47,7 +47,7 @@ bool DeplanariseTable(std::span<uint8_t> colour_set) {
 }
 
 // Empty when the stream would not be shorter than the table.
-ByteBuffer WrapCompressedTable(std::span<const uint8_t> table, uint8_t mark) {
+ByteBuffer MakeWrapper(std::span<const uint8_t> table, uint8_t mark) {
     ByteBuffer wrapper(codec::TABLE_WRAPPER_SIZE + table.size());
     const size_t stream_size = CompressTable(table, std::span(wrapper).subspan(codec::TABLE_WRAPPER_SIZE));
     if (stream_size >= table.size()) return {};
@@ -59,30 +59,33 @@ ByteBuffer WrapCompressedTable(std::span<const uint8_t> table, uint8_t mark) {
     return wrapper;
 }
 
+int32_t SaveTableFile(const char* file_name, std::span<const uint8_t> bytes) {
+    FileObject file(file_name, FileMode::WriteBinary);
+    if (!file.Open()) return TABLE_ERR_FILE_OPEN;
+    return file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close() ? 0 : TABLE_ERR_FILE_WRITE;
+}
+
 }  // namespace
 
 int32_t PackTable(std::span<const uint8_t> data, ByteBuffer& packed) {
+    return WrapCompressedTable(nullptr, data, packed);
+}
+
+int32_t WrapCompressedTable(const char* file_name, std::span<const uint8_t> data, ByteBuffer& packed) {
     if (data.size() < MIN_TABLE_SIZE || data.size() > MAX_TABLE_SIZE) return TABLE_ERR_ARGUMENT;
     return Guarded(TABLE_ERR_MEMORY, [&]() -> int32_t {
         ByteBuffer wrapper;
         if (codec::HasColourSetMark(data)) {
             ByteBuffer planar(data.begin(), data.end());
             if (!PlanariseTable(planar)) return TABLE_ERR_DATA;
-            wrapper = WrapCompressedTable(planar, codec::TABLE_MARK_PLANAR);
+            wrapper = MakeWrapper(planar, codec::TABLE_MARK_PLANAR);
         } else if (codec::ReadTableWrapper(data).kind == WrapperKind::None) {
-            wrapper = WrapCompressedTable(data, codec::TABLE_MARK_PACKED);
+            wrapper = MakeWrapper(data, codec::TABLE_MARK_PACKED);
         }
+        if (file_name) return SaveTableFile(file_name, wrapper.empty() ? data : wrapper);
         packed = wrapper.empty() ? ByteBuffer(data.begin(), data.end()) : std::move(wrapper);
         return 0;
     });
-}
-
-int32_t SaveTableFile(const std::string& path, std::span<const uint8_t> data) {
-    ByteBuffer packed;
-    if (const int32_t result = PackTable(data, packed)) return result;
-    FileObject file(path.c_str(), FileMode::WriteBinary);
-    if (!file.Open()) return TABLE_ERR_FILE_OPEN;
-    return file.Write(packed.data(), packed.size()) == packed.size() && file.Close() ? 0 : TABLE_ERR_FILE_WRITE;
 }
 
 int32_t UnpackTable(std::span<const uint8_t> data, ByteBuffer& table) {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "base/codec/table_wrapper.h"
@@ -25,8 +24,8 @@ inline constexpr int32_t TABLE_ERR_UNEXPECTED = 0x7FFFFFFE;
 // that begins like a colour set must have an 8-bit LUT (TABLE_ERR_DATA). A failure leaves `packed` as it was.
 int32_t PackTable(std::span<const uint8_t> data, ByteBuffer& packed);
 
-// Packs like PackTable and writes the result to a file.
-int32_t SaveTableFile(const std::string& path, std::span<const uint8_t> data);
+// Packs like PackTable, but with a file name the result goes to that file in place of `packed`.
+int32_t WrapCompressedTable(const char* file_name, std::span<const uint8_t> data, ByteBuffer& packed);
 
 // Gives the table that the data holds: decoded when it is wrapped, else a copy. Fails with TABLE_ERR_ARGUMENT for no
 // data and TABLE_ERR_DATA for data that does not unwrap, and then leaves `table` empty.

@@ -126,11 +126,11 @@ TEST(PackedTable, RefusesLengthsThatCannotBeRight) {
 TEST(PackedTable, IsSavedAsItIsPacked) {
     const test::TempDirectory directory;
     const std::string path = directory.Path("table.bin");
-    ASSERT_EQ(SaveTableFile(path, FixedColourSet()), 0);
     ByteBuffer saved;
+    ASSERT_EQ(WrapCompressedTable(path.c_str(), FixedColourSet(), saved), 0);
     ASSERT_EQ(ReadWholeFile(path.c_str(), saved), KOVA_OK);
     EXPECT_EQ(saved, Pack(FixedColourSet()));
-    EXPECT_EQ(SaveTableFile(directory.Path("missing/table.bin"), saved), TABLE_ERR_FILE_OPEN);
+    EXPECT_EQ(WrapCompressedTable(directory.Path("missing/table.bin").c_str(), saved, saved), TABLE_ERR_FILE_OPEN);
 }
 
 }  // namespace
