@@ -64,11 +64,20 @@ void Straighten(DotSizeTable& table, InkToneCurves& curves) {
     curves.reference = curves.wanted = WeightedLevelCurve(table);
 }
 
+bool CprLoadToneCurve(HalftoneCurves& curves, const CprToneOptions& options, ToneCorrection correction,
+                      const NqmHalftone& halftone, const InkSetList& ink_set) {
+    if (!options.use_calibration) correction.calib_table = {};
+    if (!options.use_densities) correction.printer_id = {};
+    if (!ApplyToneCorrection(correction, halftone, ink_set, CPR_BUILD, curves.tables, curves.curves)) return false;
+    if (!options.duties.empty()) ApplyDutyScales(curves, options.duties);
+    return true;
+}
+
 }  // namespace
 
 CprToneRecord* CprCreateToneRecord(const DotDescription& description, const CprToneOptions& options,
-                                   ToneCorrection correction, const NqmHalftone& halftone, const InkSetList& ink_set,
-                                   MemoryPool& pool) {
+                                   const ToneCorrection& correction, const NqmHalftone& halftone,
+                                   const InkSetList& ink_set, MemoryPool& pool) {
     const auto tables = LoadDotSizeTableSet(description, ink_set, CPR_BUILD, pool);
     const auto tone_curves = tables ? CreateToneCurveSet(*tables, CPR_BUILD, pool) : std::nullopt;
     if (!tone_curves) return nullptr;
@@ -79,11 +88,7 @@ CprToneRecord* CprCreateToneRecord(const DotDescription& description, const CprT
         if (options.wide_lut && !std::ranges::all_of(curves.tables, IsStraight)) return nullptr;
         CprRescaleDotSizeTables(curves);
     }
-
-    if (!options.use_calibration) correction.calib_table = {};
-    if (!options.use_densities) correction.printer_id = {};
-    if (!ApplyToneCorrection(correction, halftone, ink_set, CPR_BUILD, curves.tables, curves.curves)) return nullptr;
-    if (!options.duties.empty()) ApplyDutyScales(curves, options.duties);
+    if (!CprLoadToneCurve(curves, options, correction, halftone, ink_set)) return nullptr;
 
     const int32_t default_type = options.for_abr ? 1 : 0;
     return pool.New<CprToneRecord>(curves, options.abwp_value > 0 ? options.abwp_value : default_type);

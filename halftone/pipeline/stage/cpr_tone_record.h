@@ -28,8 +28,8 @@ struct CprToneRecord {
 // Loads the tables, straightens them where the colour tables need it, and corrects and scales the curves. Null when
 // something is refused.
 CprToneRecord* CprCreateToneRecord(const DotDescription& description, const CprToneOptions& options,
-                                   ToneCorrection correction, const NqmHalftone& halftone, const InkSetList& ink_set,
-                                   MemoryPool& pool);
+                                   const ToneCorrection& correction, const NqmHalftone& halftone,
+                                   const InkSetList& ink_set, MemoryPool& pool);
 
 // A 16-bit colour table holds ink amounts, not values on a double-gamma curve. This rebuilds each table that was made
 // for such a curve, so that its volume rises in a straight line to full coverage with its largest dots.

@@ -27,16 +27,31 @@ constexpr CurvePoints CURVE_BREAKS = {0, 1, 16, 126, 127, 160, 192, 200, 224, 24
 constexpr CurvePoints PLAIN_CURVE = {255, 0, 16, 159, 160, 203, 245, 255, 199, 214, 239, 0};
 constexpr CurvePoints SCREEN_DOT_CURVE = {-255, -255, -255, -255, -255, -255, -127, -95, 0, 0, 0, 0};
 
-int32_t DotThreshold(const CurvePoints& curve, int32_t level) {
-    const int32_t index = std::min((level + CURVE_STEP / 2) / CURVE_STEP, LAST_CURVE_INDEX);
+constexpr int32_t ThresholdAt(const CurvePoints& points, int32_t index) {
     size_t right = 1;
     while (CURVE_BREAKS[right] < index) ++right;
     const int32_t to_left = index - CURVE_BREAKS[right - 1];
     const int32_t to_right = CURVE_BREAKS[right] - index;
     const int32_t length = to_left + to_right;
-    const int32_t sum = curve[right - 1] * to_right + curve[right] * to_left;
+    const int32_t sum = points[right - 1] * to_right + points[right] * to_left;
     return (sum > 0 ? sum + length / 2 : sum - length / 2) / length * CURVE_STEP;
 }
+
+struct DiffusionCurves {
+    std::array<int32_t, LAST_CURVE_INDEX + 1> plain;
+    std::array<int32_t, LAST_CURVE_INDEX + 1> screen_dot;  // where the screen calls for the diffused dot
+};
+
+constexpr DiffusionCurves BuildDiffusionCurves() {
+    DiffusionCurves curves{};
+    for (int32_t index = 0; index <= LAST_CURVE_INDEX; ++index) {
+        curves.plain[index] = ThresholdAt(PLAIN_CURVE, index);
+        curves.screen_dot[index] = ThresholdAt(SCREEN_DOT_CURVE, index);
+    }
+    return curves;
+}
+
+constexpr DiffusionCurves CURVES = BuildDiffusionCurves();
 
 PixelClass ClassOf(int32_t level, bool dot) {
     const bool light = level < MIDDLE_LEVEL;
@@ -52,13 +67,13 @@ PixelClass ClassOf(int32_t level, bool dot) {
 DiffusionLevel MakeLevel(ErrorDiffusionKernel kernel, int32_t amount, bool follows_screen) {
     DiffusionLevel entry{.level = amount < LEAST_DIFFUSED_AMOUNT ? 0 : amount * LEVELS_PER_AMOUNT};
     entry.pixel_class = {ClassOf(entry.level, false), ClassOf(entry.level, true)};
+    const int32_t index = std::min((entry.level + CURVE_STEP / 2) / CURVE_STEP, LAST_CURVE_INDEX);
     const int diffused_code = kernel.level_mode + 1;
     for (int called = 0; called <= DOT_SIZES<2>; ++called) {
         const int screen_code = follows_screen ? called : 0;
-        const CurvePoints& curve = screen_code == diffused_code ? SCREEN_DOT_CURVE : PLAIN_CURVE;
+        const auto& curve = screen_code == diffused_code ? CURVES.screen_dot : CURVES.plain;
         entry.code[called] = static_cast<uint8_t>(std::max(screen_code, diffused_code));
-        entry.least_sum[called] =
-            screen_code > diffused_code ? std::numeric_limits<int32_t>::min() : DotThreshold(curve, entry.level) + 1;
+        entry.least_sum[called] = screen_code > diffused_code ? std::numeric_limits<int32_t>::min() : curve[index] + 1;
     }
     return entry;
 }

@@ -20,6 +20,27 @@ struct ErrorDiffusionKernel {
     bool operator==(const ErrorDiffusionKernel&) const = default;
 };
 
+inline constexpr ErrorDiffusionKernel Diffuse1Even6{DiffusionFilter::Even6, 1, 0};
+inline constexpr ErrorDiffusionKernel Diffuse1Even5{DiffusionFilter::Even5, 1, 0};
+inline constexpr ErrorDiffusionKernel Diffuse1H2{DiffusionFilter::H2, 1, 0};
+inline constexpr ErrorDiffusionKernel Diffuse1H4{DiffusionFilter::H4, 1, 0};
+inline constexpr ErrorDiffusionKernel Diffuse1V2{DiffusionFilter::V2, 1, 0};
+inline constexpr ErrorDiffusionKernel Diffuse2Even6L0{DiffusionFilter::Even6, 2, 0};
+inline constexpr ErrorDiffusionKernel Diffuse2Even6L1{DiffusionFilter::Even6, 2, 1};
+inline constexpr ErrorDiffusionKernel Diffuse2Even6L2{DiffusionFilter::Even6, 2, 2};
+inline constexpr ErrorDiffusionKernel Diffuse2Even5L0{DiffusionFilter::Even5, 2, 0};
+inline constexpr ErrorDiffusionKernel Diffuse2Even5L1{DiffusionFilter::Even5, 2, 1};
+inline constexpr ErrorDiffusionKernel Diffuse2Even5L2{DiffusionFilter::Even5, 2, 2};
+inline constexpr ErrorDiffusionKernel Diffuse2H2L0{DiffusionFilter::H2, 2, 0};
+inline constexpr ErrorDiffusionKernel Diffuse2H2L1{DiffusionFilter::H2, 2, 1};
+inline constexpr ErrorDiffusionKernel Diffuse2H2L2{DiffusionFilter::H2, 2, 2};
+inline constexpr ErrorDiffusionKernel Diffuse2H4L0{DiffusionFilter::H4, 2, 0};
+inline constexpr ErrorDiffusionKernel Diffuse2H4L1{DiffusionFilter::H4, 2, 1};
+inline constexpr ErrorDiffusionKernel Diffuse2H4L2{DiffusionFilter::H4, 2, 2};
+inline constexpr ErrorDiffusionKernel Diffuse2V2L0{DiffusionFilter::V2, 2, 0};
+inline constexpr ErrorDiffusionKernel Diffuse2V2L1{DiffusionFilter::V2, 2, 1};
+inline constexpr ErrorDiffusionKernel Diffuse2V2L2{DiffusionFilter::V2, 2, 2};
+
 // All that a pixel's ink value decides without knowing the error, so that the pixel loop need not work it out.
 struct alignas(16) DiffusionLevel {
     // By the number of dot sizes that the screen calls for: the least sum that makes a dot, and that dot's code.

@@ -12,9 +12,6 @@
 
 namespace kova::halftone {
 
-// The smallest of the first three dot sizes that any of an ink's tables uses. None when a table uses none of them.
-std::optional<int> GetDiffusionLevelMode(std::span<const DotSizeTable* const> tables);
-
 // None for a ratio of resolutions that has no filter, or a bit code other than 1 and 2.
 std::optional<ErrorDiffusionKernel> SelectDiffusionKernel(const NqmHalftone& halftone, int level_mode);
 
@@ -29,15 +26,25 @@ public:
 
     void ReseedMethodNoise(int32_t line) { m_Errors.FillNoiseRow(line); }
 
-    // One line is StartLine, then DiffusePass for each pass. A pass whose row is null may be left out.
-    void StartLine(int32_t line, int pass_count);
-    void DiffusePass(const HalftoneRow& row, int pass);
+    // One line is SwitchDiffusionPasses, DiffusePass for each pass, then SetDiffusionLastLine. A pass whose row lacks
+    // its dots or its ink writes nothing.
+    void SwitchDiffusionPasses(int pass_count) { m_Errors.SwitchDiffusionPasses(pass_count); }
+    void DiffusePass(const HalftoneRow& row, int32_t line, int pass);
+    void SetDiffusionLastLine(int32_t line) { m_LastLine = line; }
 
 private:
+    int32_t* GetNoiseRow(int32_t line, int pass);
+
     ErrorDiffusionKernel m_Kernel;
     DiffusionLevels m_Levels;
     NoiseRows m_Errors;
     int32_t m_LastLine = -1;
 };
+
+// `tables` are the ink's, of every plane group and pass; the smallest of the first three sizes that any of them uses is
+// diffused. Null when one uses none of the three, or when the job has no kernel.
+ErrorDiffusionMethod* CreateErrorDiffusionMethod(const NqmHalftone& halftone, int32_t colour_code,
+                                                 std::span<const DotSizeTable* const> tables, int32_t padded_width,
+                                                 MemoryPool& pool);
 
 }  // namespace kova::halftone

@@ -11,6 +11,12 @@ constexpr DetailCode BAD_REFERENCE_CURVE{6852, 0};
 constexpr uint32_t VOLUME_LIMIT = 0x400000;
 constexpr int32_t MAX_DUTY = 4 * NEUTRAL_DUTY;
 
+bool CheckToneCurves(std::span<const InkToneCurves> curves) {
+    return std::ranges::all_of(curves, [](const InkToneCurves& ink) {
+        return std::ranges::is_sorted(ink.reference) && ink.reference.back() < VOLUME_LIMIT;
+    });
+}
+
 // volume x duty / 1024, with the duty's two bytes taken apart so that the product fits.
 uint32_t ScaleByDuty(uint32_t volume, uint32_t duty) {
     return ((volume * (duty & 0xFF) >> 8) + volume * (duty >> 8) + 2) >> 2;
@@ -38,9 +44,9 @@ std::optional<ToneCurveSet> CreateToneCurveSet(std::span<const DotSizeTable> tab
     const ToneCurveSet curves = pool.NewArray<InkToneCurves>(tables.size());
     for (size_t ink = 0; ink < tables.size(); ++ink) {
         const ToneCurve volumes = WeightedLevelCurve(tables[ink]);
-        if (!std::ranges::is_sorted(volumes) || volumes.back() >= VOLUME_LIMIT) return build.Fail(BAD_REFERENCE_CURVE);
         curves[ink] = {.reference = volumes, .wanted = volumes};
     }
+    if (!CheckToneCurves(curves)) return build.Fail(BAD_REFERENCE_CURVE);
     return curves;
 }
 

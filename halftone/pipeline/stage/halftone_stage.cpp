@@ -10,7 +10,6 @@ namespace {
 
 constexpr int32_t SPLIT_INKS_IN_GRAY = 8401;
 constexpr int32_t SPLIT_INKS_DIFFUSED = 8402;
-constexpr int32_t LINE_OUT_OF_RANGE = 10105;
 
 constexpr int32_t ROW_ALIGNMENT = 8;
 constexpr int32_t ALL_ROWS_GENERATED = -1;
@@ -31,12 +30,12 @@ void FillMissingCurves(HalftoneTables& tables) {
     }
 }
 
-std::optional<int> LevelModeOfInk(const HalftoneTables& tables, int32_t ink) {
+auto DiffusionSourceTables(const HalftoneTables& tables, int32_t ink) {
     std::array<const DotSizeTable*, MAX_PLANE_GROUPS * PASS_COUNT> sources{};
     auto source = sources.begin();
     for (const HalftoneTables::PassCurves& passes : tables.curves)
         for (const HalftoneCurves* curves : passes) *source++ = &curves->tables[ink];
-    return GetDiffusionLevelMode(sources);
+    return sources;
 }
 
 const void* InkRow(const InkPlaneBuffer& planes, int plane, int row, int sample_bytes) {
@@ -70,9 +69,10 @@ HalftoneStage::HalftoneStage(const NqmHalftone& halftone, ConversionModel model,
       m_SampleBytes(sample_bytes),
       m_ScreenKernel(screen_kernel),
       m_InkSet(&ink_set) {
+    const PlaneMethods methods = AssignPlaneMethods(halftone, ink_set.GetColourCodeCount());
     for (int32_t i = 0; i < ink_set.GetColourCodeCount(); ++i) {
         const int32_t colour_code = ink_set.GetColourCode(i);
-        m_Planes[i] = {.method = MethodOfPlane(halftone, i),
+        m_Planes[i] = {.method = methods[i],
                        .colour_code = colour_code,
                        .ink_index = ink_set.FindInkIndex(colour_code),
                        .lut_index = ink_set.FindLutOrderIndex(colour_code)};
@@ -93,23 +93,26 @@ bool HalftoneStage::IsMethod4Only() const {
 
 bool HalftoneStage::BindHalftoneTables(const HalftoneTables& tables, MemoryPool& pool) {
     if (!tables.screens || !tables.curves[0][0] || std::ranges::any_of(tables.curves, GroupPassesDiffer)) return false;
-
-    const int32_t gray_stride = m_InkSet->GetLutOrderCount();
-    for (Plane& plane : Planes()) {
-        const bool has_gray_column =
-            plane.lut_index >= 0 && std::ssize(tables.gray_table) >= GRAY_TABLE_ROWS * gray_stride;
-        if (m_Model == ConversionModel::Gray && !has_gray_column) return false;
-        plane.levels = LevelTableCache({.model = m_Model,
-                                        .sample_bytes = m_SampleBytes,
-                                        .ink_index = plane.ink_index,
-                                        .light = m_InkSet->IsLightInk(plane.colour_code) == 1,
-                                        .gray_table = tables.gray_table,
-                                        .gray_column = plane.lut_index,
-                                        .gray_stride = gray_stride},
-                                       pool);
-    }
+    for (Plane& plane : Planes())
+        if (!BindLevelTables(plane, tables.gray_table, pool)) return false;
     m_Tables = tables;
     FillMissingCurves(m_Tables);
+    return true;
+}
+
+bool HalftoneStage::BindLevelTables(Plane& plane, std::span<const uint32_t> gray_table, MemoryPool& pool) const {
+    const int32_t gray_stride = m_InkSet->GetLutOrderCount();
+    const bool has_gray_column = plane.lut_index >= 0 && std::ssize(gray_table) >= GRAY_TABLE_ROWS * gray_stride;
+    if (m_Model == ConversionModel::Gray && !has_gray_column) return false;
+    plane.levels = LevelTableCache({.model = m_Model,
+                                    .sample_bytes = m_SampleBytes,
+                                    .colour_code = plane.colour_code,
+                                    .ink_index = plane.ink_index,
+                                    .light = m_InkSet->IsLightInk(plane.colour_code) == 1,
+                                    .gray_table = gray_table,
+                                    .gray_column = plane.lut_index,
+                                    .gray_stride = gray_stride},
+                                   pool);
     return true;
 }
 
@@ -117,26 +120,28 @@ bool HalftoneStage::CreateDiffusionMethods(const InkPlaneBuffer& planes, MemoryP
     if (!m_Tables.screens || IsFullRange(m_Model)) return false;
     for (Plane& plane : Planes()) {
         if (plane.method != PlaneMethod::ErrorDiffusion) continue;
-        const auto level_mode = LevelModeOfInk(m_Tables, plane.ink_index);
-        const auto kernel = level_mode ? SelectDiffusionKernel(m_Halftone, *level_mode) : std::nullopt;
-        if (kernel)
-            plane.diffusion = pool.New<ErrorDiffusionMethod>(*kernel, planes.GetPaddedWidth(), plane.colour_code, pool);
+        const auto sources = DiffusionSourceTables(m_Tables, plane.ink_index);
+        plane.diffusion =
+            CreateErrorDiffusionMethod(m_Halftone, plane.colour_code, sources, planes.GetPaddedWidth(), pool);
     }
     return std::ranges::any_of(Planes(), [](const Plane& plane) { return plane.diffusion != nullptr; });
 }
 
-bool HalftoneStage::SetBrsFunction(const int32_t* function) const {
-    return !function || *function == 0;
+bool HalftoneStage::SetBrsFunction(const int32_t* function) {
+    if (function && *function != 0) return false;
+    m_Brs = {};
+    return true;
 }
 
 bool HalftoneStage::SetDataShiftFunction(const int32_t* function_pair) {
     if (function_pair && function_pair[0] != 0 && function_pair[1] != 0) return false;
-    m_DataShift = {};
+    m_DataShift.ResetDataShiftState();
     return true;
 }
 
 bool HalftoneStage::SetSwitchingPositions(const HtSwitch* positions, SwitchingChange change, MemoryPool& pool) {
     if (change == SwitchingChange::Update) return m_Switching.Update(positions);
+    if (m_DataShift.IsDataShiftActive() && positions && positions->count > 0) return false;
     return m_Switching.Create(positions, m_Tables.screens ? m_Tables.screens->RowCount() : 0, pool);
 }
 
@@ -155,10 +160,7 @@ bool HalftoneStage::HalftoneBandRows(const InkPlaneBuffer& planes, uint8_t* cons
 
     const int32_t rows_per_pass = line_count * GetStageColourCodeCount();
     for (int row = 0; row < line_count; ++row) {
-        if (!DataShiftState::CheckDataShiftLine(int64_t{first_line} + row)) {
-            NqmSetLastError(LINE_OUT_OF_RANGE);
-            return false;
-        }
+        if (!m_DataShift.CheckDataShiftLine(int64_t{first_line} + row) || !m_Brs.RunBrsHook()) return false;
         const Line line{planes, row, first_line + row, m_Switching.ScreenRowOfLine(first_line + row)};
         for (Plane& plane : Planes())
             if (!HalftonePlane(plane, line, output_rows++, rows_per_pass)) return false;
@@ -188,21 +190,29 @@ bool HalftoneStage::HalftonePlane(Plane& plane, const Line& line, uint8_t* const
                     .first = range.first,
                     .count = range.count};
 
-    const int pass_count = m_DataShift.GetLinePassCount();
-    const HalftoneCurves& curves = *m_Tables.curves[0][pass_count - 1];
-    if (plane.diffusion) plane.diffusion->StartLine(line.number, pass_count);
+    const int pass_count = m_DataShift.GetLinePassCount(line.number, plane.ink_index);
+    if (pass_count == 0) return false;
+    if (plane.diffusion) plane.diffusion->SwitchDiffusionPasses(pass_count);
     for (int pass = 0; pass < pass_count; ++pass) {
         row.dots = first_pass_row[pass * rows_per_pass];
-        row.pass_line = m_DataShift.GetPassLine(line.number, pass);
-        if (!row.dots || !row.ink) continue;
+        row.pass_line = m_DataShift.GetPassLine(line.number, plane.ink_index, pass);
+        if (!HalftonePass(plane, *m_Tables.curves[0][pass_count - 1], row, line.number, pass)) return false;
+    }
+    if (plane.diffusion) plane.diffusion->SetDiffusionLastLine(line.number);
+    return true;
+}
 
-        const bool rebuilt = plane.levels.BuildLevelRecord(curves, m_DataShift.GetPassLevelScale(pass));
-        if (plane.diffusion) {
-            if (rebuilt) plane.diffusion->SetLevelTable(row.table);
-            plane.diffusion->DiffusePass(row, pass);
-        } else {
-            m_ScreenKernel(row);
-        }
+bool HalftoneStage::HalftonePass(Plane& plane, const HalftoneCurves& curves, const HalftoneRow& row, int32_t line,
+                                 int pass) const {
+    const uint8_t level_scale = m_DataShift.GetPassLevelScale(line, plane.ink_index, pass);
+    const LevelRecordChange change = plane.levels.BuildLevelRecord(curves, level_scale, m_Brs, row.pass_line);
+    if (change == LevelRecordChange::Refused) return false;
+
+    if (plane.diffusion) {
+        if (change == LevelRecordChange::Rebuilt) plane.diffusion->SetLevelTable(row.table);
+        plane.diffusion->DiffusePass(row, line, pass);
+    } else if (row.dots && row.ink) {
+        m_ScreenKernel(row);
     }
     return true;
 }

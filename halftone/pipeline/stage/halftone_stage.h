@@ -60,7 +60,7 @@ public:
     bool CreateDiffusionMethods(const InkPlaneBuffer& planes, MemoryPool& pool);
 
     // Both accept only "no function".
-    bool SetBrsFunction(const int32_t* function) const;
+    bool SetBrsFunction(const int32_t* function);
     bool SetDataShiftFunction(const int32_t* function_pair);
 
     // At page start: Create, then ReseedDiffusionNoise.
@@ -92,8 +92,10 @@ private:
     };
 
     std::span<Plane> Planes() { return std::span(m_Planes).first(m_InkSet->GetColourCodeCount()); }
+    bool BindLevelTables(Plane& plane, std::span<const uint32_t> gray_table, MemoryPool& pool) const;
     bool CanHalftone(const Plane& plane) const;
     bool HalftonePlane(Plane& plane, const Line& line, uint8_t* const* first_pass_row, int32_t rows_per_pass);
+    bool HalftonePass(Plane& plane, const HalftoneCurves& curves, const HalftoneRow& row, int32_t line, int pass) const;
 
     NqmHalftone m_Halftone;
     ConversionModel m_Model;
@@ -104,6 +106,7 @@ private:
     HalftoneTables m_Tables;  // no curves are missing once it is bound
     ScreenSwitchState m_Switching;
     DataShiftState m_DataShift;
+    BrsSlot m_Brs;
     std::array<Plane, MAX_INKS> m_Planes;
 };
 

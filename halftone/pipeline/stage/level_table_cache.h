@@ -5,6 +5,7 @@
 #include <span>
 
 #include "halftone/pipeline/colour/conversion_model.h"
+#include "halftone/pipeline/stage/brs_slot.h"
 #include "halftone/pipeline/stage/halftone_curves.h"
 #include "halftone/pipeline/stage/halftone_row.h"
 
@@ -14,6 +15,7 @@ namespace kova::halftone {
 struct LevelSource {
     ConversionModel model;
     int sample_bytes;
+    int32_t colour_code;
     int32_t ink_index;
     bool light;
     // With the gray model: see ResampleDotSizeTable.
@@ -22,14 +24,17 @@ struct LevelSource {
     int32_t gray_stride;
 };
 
+enum class LevelRecordChange { Kept, Rebuilt, Refused };
+
 class LevelTableCache {
 public:
     LevelTableCache() = default;
     LevelTableCache(const LevelSource& source, MemoryPool& pool);
 
-    // Builds the table, with its amounts scaled by level_scale / 255, unless it was last built for the same curves
-    // and scale. True when it has changed.
-    bool BuildLevelRecord(const HalftoneCurves& curves, uint8_t level_scale);
+    // Builds the table for one pass, with its amounts scaled by level_scale / 255. While the BRS slot is empty, one
+    // that was last built for the same curves and scale is kept.
+    LevelRecordChange BuildLevelRecord(const HalftoneCurves& curves, uint8_t level_scale, const BrsSlot& brs,
+                                       int32_t pass_line);
 
     LevelTable Table() const;
 

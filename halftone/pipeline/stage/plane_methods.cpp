@@ -21,11 +21,15 @@ constexpr InkSetMethods INK_SET_METHOD_TABLE[] = {
 
 }  // namespace
 
-PlaneMethod MethodOfPlane(const NqmHalftone& halftone, int32_t plane) {
-    if (!halftone.IsErrorDiffusion()) return PlaneMethod::Screen;
+PlaneMethods AssignPlaneMethods(const NqmHalftone& halftone, int32_t plane_count) {
+    PlaneMethods methods{};
     const auto row = std::ranges::find(INK_SET_METHOD_TABLE, halftone.output_type, &InkSetMethods::ink_set_id);
-    const bool diffused = row != std::end(INK_SET_METHOD_TABLE) && plane < row->diffused_planes;
-    return diffused ? PlaneMethod::ErrorDiffusion : PlaneMethod::None;
+    if (!halftone.IsErrorDiffusion()) {
+        std::fill_n(methods.begin(), plane_count, PlaneMethod::Screen);
+    } else if (row != std::end(INK_SET_METHOD_TABLE)) {
+        std::fill_n(methods.begin(), std::min(plane_count, row->diffused_planes), PlaneMethod::ErrorDiffusion);
+    }
+    return methods;
 }
 
 }  // namespace kova::halftone

@@ -27,7 +27,9 @@ struct ScreenMatrix {
     // can be read from any column of the tile.
     int32_t row_length = 0;
     ScreenLayout layout = ScreenLayout::Rows;
-    std::span<const uint16_t> cells;  // bias + threshold
+    // Bias + threshold, in one of the two. The kernels read `cells`.
+    std::span<const uint16_t> cells;
+    std::span<const uint32_t> wide_cells;
 };
 
 // Where in its tile a plane starts at the page's top left corner. Never negative.

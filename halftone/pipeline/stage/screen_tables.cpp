@@ -27,6 +27,22 @@ int32_t ThresholdOfCell(const ScreenElement& element, ScreenLayout layout, int32
     return element.Threshold(column - element.width, (row + element.shift_y) % element.height);
 }
 
+template <typename Cell>
+bool BuildCells(const ScreenElement& element, const ScreenBuild& how, int32_t row_length, MemoryPool& pool,
+                std::span<const Cell>& result) {
+    const auto cells = pool.NewArray<Cell>(int64_t{row_length} * element.height);
+    auto cell = cells.begin();
+    for (int32_t row = 0; row < element.height; ++row) {
+        for (int32_t column = 0; column < row_length; ++column) {
+            const int32_t threshold = ThresholdOfCell(element, how.layout, column, row);
+            if (threshold < 0) return false;
+            *cell++ = static_cast<Cell>(how.threshold_bias + threshold);
+        }
+    }
+    result = cells;
+    return true;
+}
+
 const ScreenMatrix* CreateScreenMatrix(const ScreenElement& element, const ScreenBuild& how, EngineBuild build,
                                        MemoryPool& pool) {
     if (how.layout == ScreenLayout::RowPairs && (element.width % 2 != 0 || element.height % 2 != 0)) {
@@ -36,19 +52,18 @@ const ScreenMatrix* CreateScreenMatrix(const ScreenElement& element, const Scree
     const bool extended = how.layout == ScreenLayout::Rows && how.row_padding > 1;
     if (extended && !CanBeExtended(element)) return nullptr;
 
-    const int64_t padded_length = (int64_t{element.width} + how.row_padding) / 2 * 2;
-    const auto cells = pool.NewArray<uint16_t>((extended ? padded_length : element.width) * int64_t{element.height});
-    const auto row_length = static_cast<int32_t>(cells.size() / element.height);
-    auto cell = cells.begin();
-    for (int32_t row = 0; row < element.height; ++row) {
-        for (int32_t column = 0; column < row_length; ++column) {
-            const int32_t threshold = ThresholdOfCell(element, how.layout, column, row);
-            if (threshold < 0) return nullptr;
-            *cell++ = static_cast<uint16_t>(how.threshold_bias + threshold);
-        }
-    }
-    return pool.New<ScreenMatrix>(element.width, element.height, element.shift_x, element.shift_y, row_length,
-                                  how.layout, cells);
+    const int64_t row_length = extended ? (int64_t{element.width} + how.row_padding) / 2 * 2 : element.width;
+    if (row_length > INT32_MAX) return nullptr;
+    ScreenMatrix matrix{.width = element.width,
+                        .height = element.height,
+                        .shift_x = element.shift_x,
+                        .shift_y = element.shift_y,
+                        .row_length = static_cast<int32_t>(row_length),
+                        .layout = how.layout};
+    const bool built = how.cell_kind == ScreenCellKind::Wide
+                           ? BuildCells(element, how, matrix.row_length, pool, matrix.wide_cells)
+                           : BuildCells(element, how, matrix.row_length, pool, matrix.cells);
+    return built ? pool.New<ScreenMatrix>(matrix) : nullptr;
 }
 
 std::pair<int32_t, int32_t> CellSize(const ScreenElement& element, DescriptorLayout layout) {
@@ -119,7 +134,7 @@ private:
         Forms forms;
         if (m_How.type != ScreenBuildType::Descriptors)
             forms.first = CreateScreenMatrix(element, m_How, m_Build, m_Pool);
-        if (m_How.type != ScreenBuildType::Matrices)
+        if (m_How.type != ScreenBuildType::Matrices && m_How.cell_kind == ScreenCellKind::Narrow)
             forms.second = CreateScreenDescriptor(element, m_How.descriptor_layout, m_Pool);
         return forms;
     }
@@ -202,7 +217,7 @@ void FreeScreenTables(const ScreenTables* tables, MemoryPool& pool) {
     std::set<const void*> blocks = {tables, tables->rows.data()};
     for (const ScreenTables::Row& row : tables->rows) {
         for (const ScreenMatrix* matrix : row.matrix_set.matrices)
-            if (matrix) blocks.insert({matrix, matrix->cells.data()});
+            if (matrix) blocks.insert({matrix, matrix->cells.data(), matrix->wide_cells.data()});
         for (const ScreenDescriptor* descriptor : row.matrix_set.descriptors)
             if (descriptor) blocks.insert({descriptor, descriptor->sorted_thresholds.data(), descriptor->ranks.data()});
     }

@@ -40,9 +40,13 @@ enum class ScreenBuildType { Matrices = 1, Descriptors = 2, Either = 3 };
 // The cells of a descriptor: those of a tiled element, or width x height.
 enum class DescriptorLayout { OfElement = 1, Cells4x4 = 2, Cells4x2 = 3, Cells2x4 = 4 };
 
+// The bytes of one cell of a matrix. Descriptors are built for narrow cells only.
+enum class ScreenCellKind { Narrow = 2, Wide = 4 };
+
 struct ScreenBuild {
     ScreenLayout layout = ScreenLayout::Rows;
     int32_t threshold_bias = 0;
+    ScreenCellKind cell_kind = ScreenCellKind::Narrow;
     int32_t row_padding = 0;  // above 1: rows of the Rows layout are extended by this, rounded down to an even length
     DescriptorLayout descriptor_layout = DescriptorLayout::OfElement;
     ScreenBuildType type = ScreenBuildType::Matrices;

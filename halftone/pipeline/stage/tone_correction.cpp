@@ -75,15 +75,19 @@ bool LoadCalibrationCurves(std::span<const uint8_t> calib_table, const InkSetLis
             build.Fail(BLOCK_TOO_SHORT);
             return false;
         }
-        for (uint32_t& volume : curves[ink].wanted)
-            volume = CurveEval(curves[ink].reference, points->S16() * ToneCurveBlock::POSITIONS_PER_POINT_STEP);
+        std::array<int32_t, HALFTONE_LEVEL_COUNT> positions{};
+        for (int32_t& position : positions) position = points->S16() * ToneCurveBlock::POSITIONS_PER_POINT_STEP;
+        CalibrateCurve(curves[ink].reference, positions, curves[ink].wanted);
     }
     return true;
 }
 
-// The values of a printer id. Its length counts one byte before them.
-std::optional<std::span<const uint8_t>> ParseDensityRecord(std::span<const uint8_t> printer_id, int32_t hlc_value_size,
-                                                           EngineBuild build) {
+// The measured values of a printer id.
+using DensityRecord = std::span<const uint8_t>;
+
+// The length in the header counts one byte before the values.
+std::optional<DensityRecord> ParseDensityRecord(std::span<const uint8_t> printer_id, int32_t hlc_value_size,
+                                                EngineBuild build) {
     // One-byte positions keep 255 for an empty place.
     constexpr int32_t MAX_NARROW_DENSITIES = 254;
     ByteReader record(printer_id, ByteOrder::Little);
@@ -97,7 +101,7 @@ std::optional<std::span<const uint8_t>> ParseDensityRecord(std::span<const uint8
     return record.Ok() ? std::optional(densities) : std::nullopt;
 }
 
-std::optional<int32_t> MeanDensity(const HlcEntry& entry, std::span<const uint8_t> densities, EngineBuild build) {
+std::optional<int32_t> MeanDensity(const HlcEntry& entry, DensityRecord densities, EngineBuild build) {
     if (entry.count == 0) return std::nullopt;
     int32_t sum = 0;
     for (const int32_t position : std::span(entry.values).first(entry.count)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/util/arithmetic.h"
+
 namespace kova::halftone {
 namespace {
 
@@ -9,23 +11,26 @@ namespace {
 constexpr uint32_t SLOPE_SCALE = 8;
 
 // The slope of the curve's last rising stretch, from four points of it; 0 for a flat curve.
-uint32_t TailSlope(const ToneCurve& curve) {
-    int32_t top = LAST_HALFTONE_LEVEL;
+uint32_t TailSlope(std::span<const uint32_t> curve) {
+    size_t top = curve.size() - 1;
     while (top > 0 && curve[top] == curve[top - 1]) --top;
-    const auto rise = [&](int32_t levels) { return curve[top] - curve[std::max(top - levels, 0)]; };
+    const auto rise = [&](size_t points) { return curve[top] - curve[top - std::min(points, top)]; };
     return (32 * rise(2) + 6 * rise(4) + rise(8)) / 12;
 }
 
-uint32_t PositionBeyondEnd(uint32_t volume, const ToneCurve& curve) {
+// How far behind its last point the curve would reach a volume.
+uint32_t DistanceBeyondEnd(uint32_t volume, std::span<const uint32_t> curve) {
     const uint32_t slope = TailSlope(curve);
-    if (slope == 0) return LAST_LEVEL_POSITION;
-    const uint32_t excess = SLOPE_SCALE * (volume - curve.back());
-    return LAST_LEVEL_POSITION + excess / slope * POSITIONS_PER_LEVEL + excess % slope * POSITIONS_PER_LEVEL / slope;
+    if (slope == 0) return 0;
+    // Far from a nearly flat end the distance would wrap, and so bring the darkest levels back among the light ones.
+    constexpr uint64_t FARTHEST = 1 << 30;
+    const uint64_t excess = uint64_t{volume - curve.back()} * SLOPE_SCALE;
+    return static_cast<uint32_t>(std::min((excess << CurveIndexShift(curve.size())) / slope, FARTHEST));
 }
 
-uint32_t Interpolate(uint32_t lower, uint32_t upper, uint32_t fraction) {
-    return (lower * (POSITIONS_PER_LEVEL - fraction) + upper * fraction + POSITIONS_PER_LEVEL / 2) /
-           POSITIONS_PER_LEVEL;
+uint32_t Interpolate(uint32_t lower, uint32_t upper, uint32_t fraction, int fraction_bits) {
+    const uint32_t one = 1u << fraction_bits;
+    return (lower * (one - fraction) + upper * fraction + one / 2) >> fraction_bits;
 }
 
 }  // namespace
@@ -42,25 +47,39 @@ ToneCurve WeightedLevelCurve(const DotSizeTable& table, const DotWeights& weight
     return curve;
 }
 
-uint32_t CurveEval(const ToneCurve& curve, int32_t position) {
+uint32_t CurveEval(std::span<const uint32_t> curve, int32_t position) {
     if (position < 0) return 0;
-    const auto [level, fraction] = SplitPosition(position);
-    if (level < LAST_HALFTONE_LEVEL) return Interpolate(curve[level], curve[level + 1], fraction);
+    const int shift = CurveIndexShift(curve.size());
+    const auto last = static_cast<uint32_t>(curve.size() - 1);
+    const uint32_t point = position >> shift;
+    const uint32_t fraction = position - (point << shift);
+    if (point < last) return Interpolate(curve[point], curve[point + 1], fraction, shift);
     const uint32_t slope = TailSlope(curve);
-    return curve.back() + (level - LAST_HALFTONE_LEVEL) * slope / SLOPE_SCALE +
-           fraction * slope / (SLOPE_SCALE * POSITIONS_PER_LEVEL);
+    return curve.back() + (point - last) * slope / SLOPE_SCALE + (fraction * slope / SLOPE_SCALE >> shift);
 }
 
-uint32_t CurvePositionOf(uint32_t volume, const ToneCurve& curve, uint32_t hint) {
-    uint32_t level = std::min<uint32_t>(hint, LAST_HALFTONE_LEVEL);
-    if (level == LAST_HALFTONE_LEVEL && volume >= curve.back()) return PositionBeyondEnd(volume, curve);
+uint32_t CurvePositionOf(uint32_t volume, std::span<const uint32_t> curve, uint32_t hint) {
+    const int shift = CurveIndexShift(curve.size());
+    const auto last = static_cast<uint32_t>(curve.size() - 1);
+    uint32_t point = std::min(hint, last);
+    if (point == last && volume >= curve.back()) return (last << shift) + DistanceBeyondEnd(volume, curve);
 
-    while (level < LAST_HALFTONE_LEVEL && curve[level] < volume) ++level;
-    if (curve[level] < volume) return LAST_LEVEL_POSITION;
-    while (level > 0 && curve[level - 1] >= volume) --level;
-    if (level == 0) return 0;
-    const uint32_t rise = curve[level] - curve[level - 1];
-    return level * POSITIONS_PER_LEVEL - (curve[level] - volume) * POSITIONS_PER_LEVEL / rise;
+    while (point < last && curve[point] < volume) ++point;
+    if (curve[point] < volume) return last << shift;
+    while (point > 0 && curve[point - 1] >= volume) --point;
+    if (point == 0) return 0;
+    const uint32_t rise = curve[point] - curve[point - 1];
+    return (point << shift) - ((curve[point] - volume) << shift) / rise;
+}
+
+void CalibrateCurve(std::span<const uint32_t> reference, std::span<const int32_t, HALFTONE_LEVEL_COUNT> positions,
+                    std::span<uint32_t> wanted) {
+    const size_t points_per_level = wanted.size() / positions.size();
+    for (size_t point = 0; point < wanted.size(); ++point) {
+        const size_t below = point / points_per_level;
+        const size_t above = std::min(CeilDiv(point, points_per_level), positions.size() - 1);
+        wanted[point] = CurveEval(reference, (positions[below] + positions[above]) / 2);
+    }
 }
 
 LevelPositions PositionsOnReference(const InkToneCurves& curves) {
@@ -87,7 +106,8 @@ DotSizeTable MapDotSizesThroughCurve(const DotSizeTable& table, const InkToneCur
         const DotAmounts& lower = table.levels[level];
         const DotAmounts& upper = table.levels[std::min<uint32_t>(level + 1, LAST_HALFTONE_LEVEL)];
         for (int32_t size = 0; size < table.size_count; ++size)
-            mapped.levels[i][size] = static_cast<uint16_t>(Interpolate(lower[size], upper[size], fraction));
+            mapped.levels[i][size] =
+                static_cast<uint16_t>(Interpolate(lower[size], upper[size], fraction, CURVE_FRACTION_BITS));
     }
     return mapped;
 }

@@ -1,8 +1,9 @@
 // The volume of ink that each level lays down, and the way from a wanted volume back to dot amounts. Positions on a
-// curve are levels in 8.8 fixed point. All arithmetic is unsigned and 32 bits wide.
+// curve are points in 16-bit fixed point: 8.8 on the 256 points of a dot table. Volumes are unsigned and 32 bits wide.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -11,7 +12,12 @@
 
 namespace kova::halftone {
 
-inline constexpr int CURVE_FRACTION_BITS = 8;
+// The fraction bits of a position on a curve of so many points.
+constexpr int CurveIndexShift(size_t points) {
+    return 16 - static_cast<int>(std::bit_width(points - 1));
+}
+
+inline constexpr int CURVE_FRACTION_BITS = CurveIndexShift(HALFTONE_LEVEL_COUNT);
 
 using ToneCurve = std::array<uint32_t, HALFTONE_LEVEL_COUNT>;
 using LevelPositions = std::array<uint32_t, HALFTONE_LEVEL_COUNT>;
@@ -35,11 +41,16 @@ inline constexpr DotWeights NEUTRAL_WEIGHTS = {NEUTRAL_WEIGHT, NEUTRAL_WEIGHT, N
 ToneCurve WeightedLevelCurve(const DotSizeTable& table, const DotWeights& weights = NEUTRAL_WEIGHTS);
 
 // The volume at a position: 0 before the curve, and along the slope of its last rise behind it.
-uint32_t CurveEval(const ToneCurve& curve, int32_t position);
+uint32_t CurveEval(std::span<const uint32_t> curve, int32_t position);
 
 // The first position at which a rising curve reaches a volume. The search starts at level `hint`, and goes beyond
 // the last level only when it starts there.
-uint32_t CurvePositionOf(uint32_t volume, const ToneCurve& curve, uint32_t hint);
+uint32_t CurvePositionOf(uint32_t volume, std::span<const uint32_t> curve, uint32_t hint);
+
+// Sets the wanted volumes to those of the reference at a position for each of 256 levels. On curves of 512 points,
+// every other one lies halfway between two of the positions.
+void CalibrateCurve(std::span<const uint32_t> reference, std::span<const int32_t, HALFTONE_LEVEL_COUNT> positions,
+                    std::span<uint32_t> wanted);
 
 // For each level, the position on the reference curve that delivers the wanted volume. A level that nothing has
 // changed gives its own position, unless the curve is flat there.

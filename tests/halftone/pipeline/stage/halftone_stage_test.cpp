@@ -9,6 +9,7 @@ namespace {
 
 using namespace test;
 using enum ConversionModel;
+using enum LevelRecordChange;
 
 TEST(HalftoneStage, IsNotCreatedWithoutAKernel) {
     const struct {
@@ -84,11 +85,52 @@ TEST(LevelTableCache, IsRebuiltOnlyForOtherCurvesOrAnotherScale) {
     const DotDescription dots = resources.Dots({1}, [](int, int level) { return 16 * level; });
     const HalftoneCurves& curves = *CreateHalftoneCurves(dots, {}, {}, resources.ink_set, resources.pool);
     LevelTableCache cache({.model = Rgb, .sample_bytes = 1}, resources.pool);
-    EXPECT_TRUE(cache.BuildLevelRecord(curves, 255));
-    EXPECT_FALSE(cache.BuildLevelRecord(curves, 255));
+    EXPECT_EQ(cache.BuildLevelRecord(curves, 255, {}, 0), Rebuilt);
+    EXPECT_EQ(cache.BuildLevelRecord(curves, 255, {}, 1), Kept);
     EXPECT_EQ(cache.Table().levels[100][0], 1600);
-    EXPECT_TRUE(cache.BuildLevelRecord(curves, 100));
+    EXPECT_EQ(cache.BuildLevelRecord(curves, 100, {}, 2), Rebuilt);
     EXPECT_EQ(cache.Table().levels[100][0], 627);
+}
+
+TEST(LevelTableCache, FollowsTheBrsTableOfItsInkAndLine) {
+    StageResources resources;
+    const DotDescription dots = resources.Dots({1}, [](int, int level) { return 16 * level; });
+    const HalftoneCurves& curves = *CreateHalftoneCurves(dots, {}, {}, resources.ink_set, resources.pool);
+    constexpr int32_t LIGHT_CYAN = 0x100 | INK_CYAN;
+    LevelTableCache cache({.model = Rgb, .sample_bytes = 1, .colour_code = LIGHT_CYAN}, resources.pool);
+    BrsTable halved{};
+    for (uint32_t level = 0; level < halved.size(); ++level) halved[level] = 8 * level;
+    const BrsSlot::Entry entries[] = {{INK_BLACK, 7, &halved}, {INK_CYAN, 5, &halved}, {INK_CYAN, 6, nullptr}};
+    const BrsSlot brs{.function = 1, .entries = entries};
+
+    for (const auto& [line, amount] : {std::pair{6, 1600}, {5, 800}}) {
+        EXPECT_EQ(cache.BuildLevelRecord(curves, 255, brs, line), Rebuilt);
+        EXPECT_EQ(cache.Table().levels[100][0], amount);
+    }
+    EXPECT_EQ(cache.BuildLevelRecord(curves, 255, brs, 7), Refused);
+    EXPECT_EQ(cache.BuildLevelRecord(curves, 255, {}, 7), Rebuilt);
+}
+
+TEST(DataShiftState, AnswersFromTheRecordOfLineAndSlotUntilItIsReset) {
+    constexpr uint16_t NO_PASS = DataShiftRecord::NO_PASS;
+    const DataShiftRecord records[] = {{}, {{NO_PASS, 3}, {9, 9}}, {{40, 41}, {200, 55}}, {{7, NO_PASS}, {80, 90}}};
+    DataShiftState state(records, 2, {1, 0});
+    // The count, then line and scale of each pass.
+    const auto passes = [&](int32_t line, int32_t plane) {
+        return std::vector<int>{state.GetLinePassCount(line, plane), state.GetPassLine(line, plane, 0),
+                                state.GetPassLevelScale(line, plane, 0), state.GetPassLine(line, plane, 1),
+                                state.GetPassLevelScale(line, plane, 1)};
+    };
+    EXPECT_EQ(passes(0, 0), (std::vector{0, -1, 0, 3, 9}));
+    EXPECT_EQ(passes(1, 0), (std::vector{1, 7, 80, -1, 0}));
+    EXPECT_EQ(passes(1, 1), (std::vector{2, 40, 200, 41, 55}));
+    TakeLastError();
+    EXPECT_TRUE(state.CheckDataShiftLine(1));
+    EXPECT_FALSE(state.CheckDataShiftLine(2));
+    EXPECT_EQ(TakeLastError(), 10105);
+
+    state.ResetDataShiftState();
+    EXPECT_EQ(passes(INT32_MAX, 1), (std::vector{1, INT32_MAX, 255, -1, 0}));
 }
 
 }  // namespace

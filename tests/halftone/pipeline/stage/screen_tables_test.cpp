@@ -37,6 +37,20 @@ TEST_F(ScreenTablesTest, ExtendRowsIntoTheNextTile) {
     EXPECT_EQ(KernelMatrix(NumberedScreen(6, 2))->row_length, 10);
 }
 
+TEST_F(ScreenTablesTest, HoldWideCellsInMatricesOnly) {
+    const ScreenSet set = Screens({NumberedScreen(4, 2)});
+    ScreenBuild how{.threshold_bias = 70000, .cell_kind = ScreenCellKind::Wide};
+    const auto cells = Create(set, how)->GetScreenMatrix(0, 0)->wide_cells;
+    EXPECT_EQ(std::vector<int>(cells.begin(), cells.end()),
+              (std::vector{70000, 70001, 70002, 70003, 70010, 70011, 70012, 70013}));
+
+    how.descriptor_layout = DescriptorLayout::Cells4x2;
+    how.type = ScreenBuildType::Descriptors;
+    EXPECT_FALSE(Create(set, how));
+    how.cell_kind = ScreenCellKind::Narrow;
+    EXPECT_TRUE(Create(set, how));
+}
+
 TEST_F(ScreenTablesTest, RefuseTilesThatAKernelWouldWalkOutOf) {
     EXPECT_FALSE(KernelMatrix(NumberedScreen(3, 4)));
     EXPECT_FALSE(KernelMatrix(NumberedScreen(4, 4, 5)));

@@ -49,6 +49,24 @@ TEST(ToneCurve, CopesWithFlatStretches) {
     EXPECT_EQ(CurvePositionOf(9, ToneCurve{}, 255), 255u * 256);
 }
 
+TEST(ToneCurve, GivesNoLightLevelForAVolumeFarBeyondAShallowEnd) {
+    // The slope is 3 eighths, so the volume lies 2^24 levels behind the end.
+    const ToneCurve shallow = CurveOf([](uint32_t level) { return 3'000'000 + level / 255; });
+    EXPECT_GT(CurvePositionOf(shallow.back() + 3 * (1 << 21) - 48, shallow, 255), LAST_LEVEL_POSITION);
+}
+
+TEST(ToneCurve, OfTwiceThePointsIsCalibratedBetweenThePositions) {
+    std::array<uint32_t, 512> reference{};
+    for (uint32_t point = 0; point < reference.size(); ++point) reference[point] = 10 * point;
+    EXPECT_EQ(CurvePositionOf(15, reference, 0), 192u);
+
+    std::array<int32_t, 256> halved{};
+    for (int32_t level = 0; level < 256; ++level) halved[level] = 128 * level;
+    std::array<uint32_t, 512> wanted{};
+    CalibrateCurve(reference, halved, wanted);
+    for (uint32_t point = 0; point < wanted.size(); ++point) EXPECT_EQ(wanted[point], 5 * std::min(point, 510u));
+}
+
 TEST(ToneCurve, IsRemappedThroughPositions) {
     const InkToneCurves curves{CurveOf([](uint32_t level) { return 8 * level; }),
                                CurveOf([](uint32_t level) { return 4 * level; })};
