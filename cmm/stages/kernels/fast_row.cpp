@@ -37,41 +37,96 @@ constexpr auto WEIGHTS = [] {
     return weights;
 }();
 
-__m128 Weighted(const int32_t* node, size_t weight) {
-    return _mm_mul_ps(_mm_cvtepi32_ps(LoadIntegers(node)), _mm_load_ps(WEIGHTS[weight].lane.data()));
+__m128 Weight(size_t weight) {
+    return _mm_load_ps(WEIGHTS[weight].lane.data());
 }
 
-struct TetrahedralLanes : GridAccess<8, 3, LANES> {
-    using GridAccess::GridAccess;
+__m128 Weighted(const int32_t* node, __m128 weight) {
+    return _mm_mul_ps(_mm_cvtepi32_ps(LoadIntegers(node)), weight);
+}
 
-    int32_t operator()(const Pixel<3>& samples) const {
-        const auto [node, fractions] = Locate(samples);
-        const Tetrahedron shape = SelectTetrahedron(fractions[0], fractions[1], fractions[2]);
-        const __m128 ends =
-            _mm_add_ps(Weighted(node, FULL - shape.high), Weighted(node + corners[FAR_CUBE_CORNER], shape.low));
-        const __m128 sides = _mm_add_ps(Weighted(node + corners[shape.first], shape.high - shape.middle),
-                                        Weighted(node + corners[shape.second], shape.middle - shape.low));
-        const __m128 sum = _mm_add_ps(_mm_add_ps(ends, _mm_set1_ps(HALF)), sides);
-        // The quotient keeps eight fraction bits, so 254/255 never rounds up to the next integer.
-        return PackBytes(_mm_cvttps_epi32(_mm_div_ps(sum, _mm_set1_ps(FULL))));
-    }
-};
-
-template <size_t Inputs>
-class MultilinearLanes : public GridAccess<8, Inputs, LANES> {
+class FastTetrahedralRow final : public FastRow {
 public:
-    using Access = GridAccess<8, Inputs, LANES>;
-    using Access::Access;
-
-    int32_t operator()(const Pixel<Inputs>& samples) {
-        if (!m_Run.Continues(samples)) {
-            const Sums sums = Blend<Inputs, 0>(this->Locate(samples));
-            m_LastBytes = PackBytes(_mm_unpacklo_epi64(Unscale(sums.low), Unscale(sums.high)));
+    explicit FastTetrahedralRow(const CmmStage& stage)
+        : m_Pixels(stage.pixels),
+          m_Entries(std::get<std::span<const int32_t>>(stage.Grid().entries).data()),
+          m_FarCorner(stage.corner_offsets[FAR_CUBE_CORNER]) {
+        for (size_t axis = 0; axis < INPUTS; ++axis) {
+            const auto stride = static_cast<uint32_t>(stage.node_strides[axis]);
+            for (size_t level = 0; level < LEVELS; ++level) {
+                const CellPosition position = stage.lookup.cells[axis][level];
+                m_Steps[axis][level] = {position.cell * stride, uint32_t{position.fraction} << STRIDE_BITS | stride};
+            }
         }
-        return m_LastBytes;
+    }
+
+    void Convert(const uint8_t* source, uint8_t* destination) const override {
+        auto in = SourceCursor<uint8_t, INPUTS>(m_Pixels, source);
+        auto out = DestinationCursor<uint8_t, 1>(m_Pixels, destination);
+        for (int32_t left = m_Pixels.pixels_per_row; left > 0; --left) out.WritePacked(Interpolate(in.Read()));
     }
 
 private:
+    static constexpr size_t INPUTS = 3;
+    static constexpr uint32_t STRIDE_BITS = 24;
+    static constexpr uint32_t STRIDE_MASK = (1 << STRIDE_BITS) - 1;
+
+    struct AxisStep {
+        uint32_t cell_offset;
+        // The fraction above the axis's stride: sorting the three keys also tells which way the tetrahedron goes.
+        uint32_t key;
+    };
+
+    int32_t Interpolate(const Pixel<INPUTS>& samples) const {
+        const AxisStep &a = m_Steps[0][samples[0]], &b = m_Steps[1][samples[1]], &c = m_Steps[2][samples[2]];
+        const uint32_t high = std::max({a.key, b.key, c.key});
+        const uint32_t low = std::min({a.key, b.key, c.key});
+        const uint32_t middle = a.key ^ b.key ^ c.key ^ high ^ low;
+        const int32_t* near_node = m_Entries + (a.cell_offset + b.cell_offset + c.cell_offset);
+        const int32_t* far_node = near_node + m_FarCorner;
+
+        const __m128 full = _mm_set1_ps(UINT8_MAX);
+        const __m128 high_share = Weight(high >> STRIDE_BITS);
+        const __m128 middle_share = Weight(middle >> STRIDE_BITS);
+        const __m128 low_share = Weight(low >> STRIDE_BITS);
+        const __m128 ends =
+            _mm_add_ps(Weighted(near_node, _mm_sub_ps(full, high_share)), Weighted(far_node, low_share));
+        const __m128 sides =
+            _mm_add_ps(Weighted(near_node + (high & STRIDE_MASK), _mm_sub_ps(high_share, middle_share)),
+                       Weighted(far_node - (low & STRIDE_MASK), _mm_sub_ps(middle_share, low_share)));
+        const __m128 sum = _mm_add_ps(_mm_add_ps(ends, _mm_set1_ps(LEVELS / 2)), sides);
+        // The quotient keeps eight fraction bits, so 254/255 never rounds up to the next integer.
+        return PackBytes(_mm_cvttps_epi32(_mm_div_ps(sum, full)));
+    }
+
+    StagePixelRecord m_Pixels;
+    const int32_t* m_Entries;
+    ptrdiff_t m_FarCorner;
+    std::array<std::array<AxisStep, LEVELS>, INPUTS> m_Steps;
+};
+
+template <size_t Inputs>
+class FastMultilinearRow final : public FastRow {
+public:
+    explicit FastMultilinearRow(const CmmStage& stage) : m_Pixels(stage.pixels), m_Grid(stage) {}
+
+    void Convert(const uint8_t* source, uint8_t* destination) const override {
+        auto in = SourceCursor<uint8_t, Inputs>(m_Pixels, source);
+        auto out = DestinationCursor<uint8_t, 1>(m_Pixels, destination);
+        PixelRun<Inputs> run;
+        int32_t bytes = 0;
+        for (int32_t left = m_Pixels.pixels_per_row; left > 0; --left) {
+            if (const Pixel<Inputs> samples = in.Read(); !run.Continues(samples)) {
+                const Sums sums = Blend<Inputs, 0>(m_Grid.Locate(samples));
+                bytes = PackBytes(_mm_unpacklo_epi64(Unscale(sums.low), Unscale(sums.high)));
+            }
+            out.WritePacked(bytes);
+        }
+    }
+
+private:
+    using Access = GridAccess<8, Inputs, LANES>;
+
     struct Sums {
         __m128d low;
         __m128d high;
@@ -81,8 +136,9 @@ private:
     [[gnu::always_inline]] Sums Blend(const typename Access::Cell& cell) const {
         const int32_t fraction = cell.fractions[Axes - 1];
         if constexpr (Axes == 1) {
-            const __m128 edge = _mm_add_ps(Weighted(cell.first_node + this->corners[Corner], Access::FULL - fraction),
-                                           Weighted(cell.first_node + this->corners[Corner + 1], fraction));
+            const __m128 edge =
+                _mm_add_ps(Weighted(cell.first_node + m_Grid.corners[Corner], Weight(Access::FULL - fraction)),
+                           Weighted(cell.first_node + m_Grid.corners[Corner + 1], Weight(fraction)));
             return {_mm_cvtps_pd(edge), _mm_cvtps_pd(_mm_movehl_ps(edge, edge))};
         } else {
             const Sums lower = Blend<Axes - 1, Corner>(cell);
@@ -100,25 +156,8 @@ private:
         return _mm_cvttpd_epi32(_mm_mul_pd(_mm_add_pd(sums, _mm_set1_pd(Access::HALF)), unit));
     }
 
-    PixelRun<Inputs> m_Run;
-    int32_t m_LastBytes = 0;
-};
-
-template <typename Interpolator>
-class FastGridRow final : public FastRow {
-public:
-    explicit FastGridRow(const CmmStage& stage) : m_Pixels(stage.pixels), m_Interpolator(stage) {}
-
-    void Convert(const uint8_t* source, uint8_t* destination) const override {
-        Interpolator interpolate = m_Interpolator;
-        auto in = SourceCursor<uint8_t, Interpolator::INPUTS>(m_Pixels, source);
-        auto out = DestinationCursor<uint8_t, 1>(m_Pixels, destination);
-        for (int32_t left = m_Pixels.pixels_per_row; left > 0; --left) out.WritePacked(interpolate(in.Read()));
-    }
-
-private:
     StagePixelRecord m_Pixels;
-    Interpolator m_Interpolator;
+    Access m_Grid;
 };
 
 // The matrix is folded into the input tables and the rounding to bytes into the output tables.
@@ -187,12 +226,9 @@ std::unique_ptr<FastRow> MakeFastGridRow(const CmmStage& stage, const GridDescri
         return nullptr;
 
     const size_t inputs = grid.grid_points.size();
-    if (grid.method == GridMethod::Tetrahedral && inputs == 3)
-        return std::make_unique<FastGridRow<TetrahedralLanes>>(stage);
-    if (grid.method == GridMethod::Trilinear && inputs == 3)
-        return std::make_unique<FastGridRow<MultilinearLanes<3>>>(stage);
-    if (grid.method == GridMethod::Trilinear && inputs == 4)
-        return std::make_unique<FastGridRow<MultilinearLanes<4>>>(stage);
+    if (grid.method == GridMethod::Tetrahedral && inputs == 3) return std::make_unique<FastTetrahedralRow>(stage);
+    if (grid.method == GridMethod::Trilinear && inputs == 3) return std::make_unique<FastMultilinearRow<3>>(stage);
+    if (grid.method == GridMethod::Trilinear && inputs == 4) return std::make_unique<FastMultilinearRow<4>>(stage);
     return nullptr;
 }
 
