@@ -67,7 +67,7 @@ void BlockStrip::Gather() {
         for (int channel = 0; channel < m_Channels; ++channel) {
             gather(ChannelRow(m_Input, line, channel), m_Lines[line].channels[channel]);
         }
-        if (m_Input.geometry.attribute_step != 0) gather(AttributeRow(m_Input, line), m_Lines[line].attributes);
+        if (m_Input.geometry.attr_step != 0) gather(AttributeRow(m_Input, line), m_Lines[line].attributes);
     }
     if (m_Role == KernelRole::OneRow) m_Lines[1] = m_Lines[0];
 }
@@ -84,7 +84,7 @@ void BlockStrip::CopyAttributes() const {
 }
 
 void BlockStrip::GroupByAttributes() {
-    if (m_Input.geometry.attribute_step == 0) return std::fill(m_Groups.begin() + 1, m_Groups.end(), 0);
+    if (m_Input.geometry.attr_step == 0) return std::fill(m_Groups.begin() + 1, m_Groups.end(), 0);
 
     const uint8_t isolating = m_Role == KernelRole::Direct ? ATTRIBUTE_DIRECT_INK : 0;
     const PixelBytes& top = m_Lines[0].attributes;

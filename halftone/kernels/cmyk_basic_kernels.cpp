@@ -2,7 +2,7 @@
 
 namespace kova::halftone {
 
-constexpr KernelOptions CMYK_BASIC{.channels = 4};
+constexpr KernelOptions CMYK_BASIC{.channels = CMYK_CHANNELS};
 
 constinit const KernelSet CMYK_BASIC_KERNELS = MakeKernelSet<CMYK_BASIC, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16>();
 

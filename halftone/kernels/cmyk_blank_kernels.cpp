@@ -2,7 +2,7 @@
 
 namespace kova::halftone {
 
-constexpr KernelOptions CMYK_BLANK{.channels = 4, .clears_blank = true};
+constexpr KernelOptions CMYK_BLANK{.channels = CMYK_CHANNELS, .clears_blank = true};
 
 constinit const KernelSet CMYK_BLANK_KERNELS = MakeKernelSet<CMYK_BLANK, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
 

@@ -2,7 +2,7 @@
 
 namespace kova::halftone {
 
-constexpr KernelOptions CMYK_THRESHOLD{.channels = 4, .threshold = ThresholdPolicy::Decaying};
+constexpr KernelOptions CMYK_THRESHOLD{.channels = CMYK_CHANNELS, .threshold = ThresholdPolicy::Decaying};
 
 constinit const KernelSet CMYK_THRESHOLD_KERNELS = MakeKernelSet<CMYK_THRESHOLD, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
 

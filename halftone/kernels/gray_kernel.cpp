@@ -4,6 +4,7 @@
 #include <array>
 
 #include "halftone/kernels/sample_gather.h"
+#include "halftone/pipeline/colour/conversion_model.h"
 
 namespace kova::halftone {
 namespace {
@@ -11,14 +12,18 @@ namespace {
 // A multiple of every scale.
 constexpr size_t STRIP_PIXELS = 512;
 
+// In percent, so that a weighted sum fits 16 bits.
+constexpr int RED_WEIGHT = 30, GREEN_WEIGHT = 59, BLUE_WEIGHT = 11;
+
 void WriteLuminance(const LinePair& lines, int line, size_t first_pixel, std::span<uint8_t> output) {
-    std::array<std::array<uint8_t, STRIP_PIXELS>, 3> rgb;
+    std::array<std::array<uint8_t, STRIP_PIXELS>, RGB_CHANNELS> rgb;
     for (int channel = 0; channel < std::ssize(rgb); ++channel) {
         GatherSamples(ChannelRow(lines, line, channel), first_pixel, lines.geometry.scale,
                       std::span(rgb[channel]).first(output.size()));
     }
     for (size_t x = 0; x < output.size(); ++x) {
-        const auto weighted = static_cast<uint16_t>(30 * rgb[0][x] + 59 * rgb[1][x] + 11 * rgb[2][x]);
+        const auto weighted =
+            static_cast<uint16_t>(RED_WEIGHT * rgb[0][x] + GREEN_WEIGHT * rgb[1][x] + BLUE_WEIGHT * rgb[2][x]);
         output[x] = static_cast<uint8_t>(weighted / 100);
     }
 }

@@ -51,7 +51,8 @@ public:
     }
 
 private:
-    static constexpr int AXIS_BITS = std::countr_zero<unsigned>(CHANNELS == 3 ? RGB_GRID_NODES : CMYK_GRID_NODES);
+    static constexpr int AXIS_BITS =
+        std::countr_zero<unsigned>(CHANNELS == RGB_CHANNELS ? RGB_GRID_NODES : CMYK_GRID_NODES);
     static constexpr uint32_t NODE_DISTANCE = 1 << DENSE_FRACTION_BITS;
 
     Inks ReadNode(const uint32_t* node, Colour colour, int group) const {

@@ -9,10 +9,15 @@
 
 namespace kova::halftone {
 
-// Job start refuses the half scale together with blank clearing or the extra ink.
+// One kernel serves identical and different lines, and none the half scale.
+constexpr KernelTableRow DirectInkRow(int ink_count, SeparationKernel kernel) {
+    return {ink_count, kernel, kernel};
+}
+
+// Job start refuses the half scale together with blank clearing.
 template <KernelOptions OPTIONS, int INKS>
 constexpr SeparationKernel HalfScaleKernel() {
-    if constexpr (OPTIONS.clears_blank || OPTIONS.extra_ink) {
+    if constexpr (OPTIONS.clears_blank) {
         return NoSeparation;
     } else {
         return Separate<OPTIONS, KernelRole::Half, INKS>;
@@ -25,8 +30,8 @@ inline constexpr std::array<KernelTableRow, sizeof...(INKS)> PLAIN_KERNELS{
                    HalfScaleKernel<OPTIONS, INKS>()}...};
 
 template <KernelOptions OPTIONS, int... INKS>
-inline constexpr std::array<KernelTableRow, sizeof...(INKS)> DIRECT_INK_KERNELS{KernelTableRow{
-    INKS, Separate<OPTIONS, KernelRole::Direct, INKS>, Separate<OPTIONS, KernelRole::Direct, INKS>, NoSeparation}...};
+inline constexpr std::array<KernelTableRow, sizeof...(INKS)> DIRECT_INK_KERNELS{
+    DirectInkRow(INKS, Separate<OPTIONS, KernelRole::Direct, INKS>)...};
 
 template <KernelOptions OPTIONS, int... INKS>
 constexpr KernelSet MakeKernelSet() {

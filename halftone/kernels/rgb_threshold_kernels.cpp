@@ -2,7 +2,7 @@
 
 namespace kova::halftone {
 
-constexpr KernelOptions RGB_THRESHOLD{.channels = 3, .threshold = ThresholdPolicy::Decaying};
+constexpr KernelOptions RGB_THRESHOLD{.channels = RGB_CHANNELS, .threshold = ThresholdPolicy::Decaying};
 
 constinit const KernelSet RGB_THRESHOLD_KERNELS = MakeKernelSet<RGB_THRESHOLD, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
 

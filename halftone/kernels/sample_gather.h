@@ -22,7 +22,7 @@ inline SampleRow ChannelRow(const LinePair& lines, int line, int channel) {
 }
 
 inline SampleRow AttributeRow(const LinePair& lines, int line) {
-    return {lines.attribute_rows[line], static_cast<size_t>(lines.geometry.attribute_step)};
+    return {lines.attr_rows[line], static_cast<size_t>(lines.geometry.attr_step)};
 }
 
 // Lays the bytes of the pixels from `first_pixel` on side by side, each `repeat` (1, 2, 4 or 8) times, until `output`

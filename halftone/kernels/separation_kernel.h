@@ -22,8 +22,8 @@ struct LinePair {
     LineGeometry geometry;
     // Line 0's channels, then line 1's, each at pixel 0. A single line is given twice.
     std::span<const uint8_t* const> rows;
-    std::array<const uint8_t*, 2> attribute_rows;  // read only with an attribute step
-    int first;                                     // the input pixels [first, end)
+    std::array<const uint8_t*, 2> attr_rows;  // read only with an attribute step
+    int first;                                // the input pixels [first, end)
     int end;
 };
 
@@ -48,7 +48,7 @@ struct KernelTableRow {
     int ink_count;
     SeparationKernel single_line;  // identical lines at an even scale
     SeparationKernel two_line;     // different lines, and all lines at scale 1
-    SeparationKernel half_scale;
+    SeparationKernel half_scale = NoSeparation;
 };
 using KernelTable = std::span<const KernelTableRow>;
 

@@ -15,7 +15,7 @@
 namespace kova::halftone {
 
 struct KernelOptions {
-    int channels;  // 3 for RGB, 4 for CMYK
+    int channels;
     ThresholdPolicy threshold = ThresholdPolicy::None;
     bool clears_blank = false;  // an all-zero colour leaves the blank-clear ink at 0
     bool extra_ink = false;
@@ -48,7 +48,7 @@ private:
     using Inks = InkLanes<INKS>;
 
     // A similar block is converted from 2 (RGB) or 4 (CMYK) nodes.
-    static constexpr int LOG2_NODES = OPTIONS.channels - 2;
+    static constexpr int LOG2_NODES = OPTIONS.channels == RGB_CHANNELS ? 1 : 2;
 
     // Smoothing sees the inks as they are before correction and clearing.
     Inks ConvertBlock(const BlockStrip& strip, int step) {

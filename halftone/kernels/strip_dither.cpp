@@ -37,7 +37,8 @@ void StripDither::NextStrip() {
 }
 
 void StripDither::CutChoices(uint32_t bits_before) {
-    for (int step = 0; step < STRIP_STEPS; ++step) m_MeanRoundings[step] = m_Bits[step] >> 23 & 3;
+    for (int step = 0; step < STRIP_STEPS; ++step)
+        m_MeanRoundings[step] = m_Bits[step] >> StepDither::MEAN_ROUNDING_BIT & 3;
 
     m_Offsets.front() = Draw(bits_before) ^ HALF_A_NODE;
     m_Offsets.back() = Draw(m_Bits.back());

@@ -12,13 +12,19 @@ inline constexpr int STRIP_STEPS = 128;
 template <typename T>
 using PerStep = std::array<T, STRIP_STEPS>;
 
-// The random choices of one step, all cut from one value of the generator.
+// The random choices of one step, all cut from one value of the generator. From its top: seven bits for the offset,
+// two that round a block's mean, one or two that round the mean of its nodes, and one that rounds the smoothing.
 struct StepDither {
+    static constexpr int MEAN_ROUNDING_BIT = 23;
+    static constexpr int SMOOTHING_ROUNDING_BIT = 20;
+
     uint32_t bits;
     uint32_t offset;  // added to the grid coordinates, in 1/256 of a node
 
-    uint32_t NodeRounding(int log2_nodes) const { return bits >> (23 - log2_nodes) & ((1u << log2_nodes) - 1); }
-    uint32_t SmoothingRounding() const { return bits >> 20 & 1; }
+    uint32_t NodeRounding(int log2_nodes) const {
+        return bits >> (MEAN_ROUNDING_BIT - log2_nodes) & ((1u << log2_nodes) - 1);
+    }
+    uint32_t SmoothingRounding() const { return bits >> SMOOTHING_ROUNDING_BIT & 1; }
 };
 
 // The dither of a strip. The generator moves on at every step, but steps come in twos: the first draws an offset and

@@ -54,6 +54,7 @@ public:
 
 private:
     static constexpr std::array PLANES{0, 2};
+    // For the two nodes of RGB and the four of CMYK.
     static constexpr uint32_t FIRST_OFFSET = LOG2_NODES == 1 ? 96 : 16;
 
     // Bit 8 of each lane with 0 < ink <= level: either comparison carries into it.

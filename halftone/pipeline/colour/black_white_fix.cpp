@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <span>
 
+#include "halftone/pipeline/stage/halftone_stage.h"
+
 namespace kova::halftone {
 namespace {
 
+// Two bits a pixel: plain, and in both forms with split inks.
 constexpr CodeList TWO_BIT_CODES{2, BIT_CODE_SPLIT_2, 0x42};
 constexpr CodeList FIXABLE_INK_COUNTS{1, 4, 5};
 
 // The black of the ink sets that have no INK_BLACK.
 constexpr int32_t INK_SECOND_BLACK = 12;
 
-constexpr int RGB_CHANNELS = 3;
 constexpr int DOT_BITS = 2;
 constexpr int DOTS_PER_BYTE = 8 / DOT_BITS;
 constexpr uint8_t DOT_MASK = 3;
@@ -20,9 +22,9 @@ constexpr uint8_t MEDIUM_DOT = 2;
 
 using Channels = std::span<const uint8_t* const>;
 
-int FindBlackRow(const InkSetList& ink_set) {
-    const int black = ink_set.FindInkIndex(INK_BLACK);
-    return black >= 0 ? black : ink_set.FindInkIndex(INK_SECOND_BLACK);
+int FindBlackRow(const HalftoneStage& stage) {
+    const int black = stage.FindStageInkByClass(INK_BLACK);
+    return black >= 0 ? black : stage.FindStageInkByClass(INK_SECOND_BLACK);
 }
 
 // Whether every channel of pixel x is at this level. Of a 16-bit sample the high byte counts.
@@ -45,6 +47,17 @@ void PrintOnlyBlack(std::span<uint8_t* const> rows, int black_row, int pixel) {
     }
 }
 
+void FixBlackWhitePairs(const LineGeometry& geometry, const InputLines& lines, uint8_t* const* output_rows,
+                        size_t rows_per_line, int black_row) {
+    for (int line = 0; line < lines.v_size; ++line) {
+        const Channels channels(lines.input_buffer + line * RGB_CHANNELS, RGB_CHANNELS);
+        const std::span rows(output_rows + line * rows_per_line, rows_per_line);
+        for (int x = lines.h_offset; x < lines.h_offset + lines.h_size; x += 2) {
+            if (IsBlackWhitePair(channels, geometry, x)) PrintOnlyBlack(rows, black_row, x / 2);
+        }
+    }
+}
+
 }  // namespace
 
 bool IsBlackWhiteFixAllowed(const NqmHalftone& halftone, const InkSetList& ink_set) {
@@ -57,17 +70,10 @@ bool FixBlackWhitePairsInBand(const ColourPipeline& pipeline, const InputLines& 
     const ColourConversion& conversion = pipeline.conversion;
     if (conversion.model != ConversionModel::Rgb || conversion.GetBlackWhiteFixMode() == BLACK_WHITE_FIX_OFF)
         return true;
-    const int black_row = FindBlackRow(*pipeline.ink_set);
-    if (black_row < 0) return true;
-
-    const size_t rows_per_line = pipeline.ink_set->GetColourCodeCount();
-    for (int line = 0; line < lines.v_size; ++line) {
-        const Channels channels(lines.input_buffer + line * RGB_CHANNELS, RGB_CHANNELS);
-        const std::span rows(output_rows + line * rows_per_line, rows_per_line);
-        for (int x = lines.h_offset; x < lines.h_offset + lines.h_size; x += 2) {
-            if (IsBlackWhitePair(channels, conversion.geometry, x)) PrintOnlyBlack(rows, black_row, x / 2);
-        }
-    }
+    const int black_row = FindBlackRow(*pipeline.stage);
+    if (black_row >= 0)
+        FixBlackWhitePairs(conversion.geometry, lines, output_rows, pipeline.stage->GetStageColourCodeCount(),
+                           black_row);
     return true;
 }
 

@@ -20,7 +20,7 @@ std::optional<LineGeometry> ReadGeometry(const NqmImage& image, const NqmHalfton
     if (!valid) return build.Fail(BAD_GEOMETRY);
     return LineGeometry{.pixel_step = image.pixel_offset,
                         .sample_bytes = image.element_size,
-                        .attribute_step = image.intent_offset,
+                        .attr_step = image.intent_offset,
                         .width = image.h_size_max,
                         .scale = halftone.h_expansion};
 }

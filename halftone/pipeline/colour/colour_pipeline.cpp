@@ -50,7 +50,7 @@ ColourPipeline* BuildColourPipeline(const NqmImage& image, const NqmHalftone& ha
     // An option that was never set is refused, and so stays off.
     ink_buffer->SetHalfScaleOption(values.half_scale_option);
 
-    return pool.New<ColourPipeline>(*conversion, ink_buffer, stage, &ink_set);
+    return pool.New<ColourPipeline>(*conversion, ink_buffer, stage);
 }
 
 }  // namespace kova::halftone

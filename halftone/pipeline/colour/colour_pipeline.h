@@ -17,7 +17,6 @@ struct ColourPipeline {
     ColourConversion conversion;
     InkPlaneBuffer* ink_buffer;
     HalftoneStage* stage;
-    const InkSetList* ink_set;
 };
 
 // Null for a job that cannot be converted or halftoned. The ink set must outlive the pipeline.

@@ -18,6 +18,9 @@ enum class ConversionModel : int32_t {
 
 enum class LutKind : int32_t { None = 0, Rgb = 3, Cmyk = 4, Gray = 17 };
 
+inline constexpr int RGB_CHANNELS = 3;
+inline constexpr int CMYK_CHANNELS = 4;
+
 // Nodes per axis of the tables that the kernels read.
 inline constexpr int RGB_GRID_NODES = 64;
 inline constexpr int CMYK_GRID_NODES = 32;
@@ -56,7 +59,7 @@ constexpr bool IsGridLutKind(LutKind kind) {
 
 // The input channels behind a table of this kind. Gray input is RGB.
 constexpr int GridDimension(LutKind kind) {
-    return kind == LutKind::Cmyk ? 4 : 3;
+    return kind == LutKind::Cmyk ? CMYK_CHANNELS : RGB_CHANNELS;
 }
 
 // Nodes per axis of a colour table of this kind; 0 without a table.

@@ -7,11 +7,11 @@ namespace kova::halftone {
 
 // How a job's input lines are laid out; fixed at job start.
 struct LineGeometry {
-    int32_t pixel_step = 0;      // samples from a pixel of a channel to the next
-    int32_t sample_bytes = 1;    // 1, or 2 for little-endian samples
-    int32_t attribute_step = 0;  // bytes from an attribute byte to the next; 0 without them
-    int32_t width = 0;           // input pixels of the widest line
-    int32_t scale = 1;           // 1, 2, 4, 8 or HALF_SCALE
+    int32_t pixel_step = 0;    // samples from a pixel of a channel to the next
+    int32_t sample_bytes = 1;  // 1, or 2 for little-endian samples
+    int32_t attr_step = 0;     // bytes from an attribute byte to the next; 0 without them
+    int32_t width = 0;         // input pixels of the widest line
+    int32_t scale = 1;         // 1, 2, 4, 8 or HALF_SCALE
 };
 
 // One or two lines. Every row pointer addresses pixel 0 of its line.

@@ -148,7 +148,7 @@ private:
                 m_Lines.rows[line * Channels() + k] + x * geometry.pixel_step * geometry.sample_bytes;
             pixel.colour[k] = geometry.sample_bytes == 2 ? sample[1] : sample[0];
         }
-        if (geometry.attribute_step != 0) pixel.attribute = m_Lines.attribute_rows[line][x * geometry.attribute_step];
+        if (geometry.attr_step != 0) pixel.attribute = m_Lines.attr_rows[line][x * geometry.attr_step];
         return pixel;
     }
 
@@ -294,7 +294,7 @@ private:
 
     void Write(int row, int position, const Inks& inks, const Pixel& pixel) {
         for (int i = 0; i < m_Job.inks; ++i) m_Rows[i][row].at(position) = static_cast<uint8_t>(inks[i]);
-        if (m_Lines.geometry.attribute_step != 0)
+        if (m_Lines.geometry.attr_step != 0)
             m_Rows[m_Job.inks][row].at(position) = static_cast<uint8_t>(pixel.attribute);
     }
 

@@ -67,7 +67,7 @@ public:
         const auto output = [&](int x) { return IsHalf() ? x / 2 : x * lines.geometry.scale; };
         const InkPlaneBuffer::Layout layout{.planes = m_Job.inks,
                                             .width = output(lines.end) + 1,
-                                            .has_attributes = lines.geometry.attribute_step != 0,
+                                            .has_attributes = lines.geometry.attr_step != 0,
                                             .blank_clear_ink = m_Job.blank_clear_ink};
         std::vector<uint8_t> memory(InkPlaneBuffer::BandMemorySize(layout), UNWRITTEN);
         InkPlaneBuffer buffer(layout, memory);
@@ -110,7 +110,7 @@ private:
             m_Job.role == ReferenceRole::OneRow ? m_Dice.Pick({2, 4, 8}) : m_Dice.Pick({1, 1, 1, 2, 4, 8});
         lines.geometry = {.pixel_step = m_Dice.Pick({1, 3, 4}),
                           .sample_bytes = m_Dice.Pick({1, 2}),
-                          .attribute_step = has_attributes ? m_Dice.Pick({1, 4}) : 0,
+                          .attr_step = has_attributes ? m_Dice.Pick({1, 4}) : 0,
                           .scale = IsHalf() ? HALF_SCALE : scale};
         const int unit = IsHalf() ? 2 : 1;
         lines.first = m_Dice.Below(8) * unit;
@@ -131,7 +131,7 @@ private:
         const int last = m_Args.lines.end - 1;
         const int pixel_bytes = geometry.pixel_step * geometry.sample_bytes;
         m_Samples.assign(2 * Channels(), std::vector<uint8_t>(last * pixel_bytes + geometry.sample_bytes, 0x77));
-        m_Attributes.fill(std::vector<uint8_t>(last * geometry.attribute_step + 1, 0xFF));
+        m_Attributes.fill(std::vector<uint8_t>(last * geometry.attr_step + 1, 0xFF));
 
         std::array<int, 4> colour{};
         uint8_t attribute = 0;
@@ -145,12 +145,12 @@ private:
                 for (int k = 0; k < Channels(); ++k) {
                     m_Samples[line * Channels() + k][x * pixel_bytes + geometry.sample_bytes - 1] = pixel[k];
                 }
-                m_Attributes[line][x * geometry.attribute_step] = m_Dice.OneIn(16) ? any_attribute() : attribute;
+                m_Attributes[line][x * geometry.attr_step] = m_Dice.OneIn(16) ? any_attribute() : attribute;
             }
         }
         for (const auto& row : m_Samples) m_Rows.push_back(row.data());
         m_Args.lines.rows = m_Rows;
-        m_Args.lines.attribute_rows = {m_Attributes[0].data(), m_Attributes[1].data()};
+        m_Args.lines.attr_rows = {m_Attributes[0].data(), m_Attributes[1].data()};
     }
 
     void MakeTables(std::span<const uint32_t> nodes) {

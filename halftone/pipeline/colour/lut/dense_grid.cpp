@@ -151,7 +151,7 @@ template <typename Arithmetic>
 void Resample(const ResourceGrid& resource, Arithmetic arithmetic, std::span<const uint32_t> levels, PlaneMask boosted,
               DenseGrid& dense) {
     Resampler resampler(resource, arithmetic, levels, dense);
-    if (resource.grid.dimension == 4) {
+    if (resource.grid.dimension == CMYK_CHANNELS) {
         resampler.FillCmyk(boosted);
     } else {
         resampler.FillRgb();
@@ -167,7 +167,7 @@ std::optional<DenseGrid> BuildDenseGrid(const ResourceGrid& resource, std::span<
     const bool wide = grid.depth == LutDepth::Words;
     const int node_words = wide ? PackedPairCount(grid.ink_count) : PackedWordCount(grid.ink_count);
     const int64_t nodes = std::ssize(levels);
-    const auto words = CheckedProduct({nodes, nodes, nodes, grid.dimension == 4 ? nodes : 1, node_words});
+    const auto words = CheckedProduct({nodes, nodes, nodes, grid.dimension == CMYK_CHANNELS ? nodes : 1, node_words});
     if (!words) return std::nullopt;
 
     const uint32_t unit = LevelUnit(grid.depth);

@@ -43,9 +43,9 @@ CoordinateTable BuildCoordinates(std::span<const uint32_t> levels, uint32_t leve
 
 }  // namespace
 
-std::span<const uint8_t> GetGridNodePositions(int nodes, LutKind kind) {
-    const auto if_sized = [&](std::span<const uint8_t> positions) {
-        return std::ssize(positions) == nodes ? positions : std::span<const uint8_t>{};
+GridNodePositions GetGridNodePositions(int nodes, LutKind kind) {
+    const auto if_sized = [&](GridNodePositions positions) {
+        return std::ssize(positions) == nodes ? positions : GridNodePositions{};
     };
     switch (kind) {
         case LutKind::Rgb: return nodes == RGB_GRID_NODES ? if_sized(RGB_64_POSITIONS) : if_sized(RGB_32_POSITIONS);

@@ -19,9 +19,11 @@ inline constexpr int DENSE_FRACTION_BITS = 8;
 // Both tables of a 16-bit grid, whose node levels run from 0 to 65280.
 inline constexpr int WIDE_FRACTION_BITS = 16;
 
-// The input levels of the nodes of a dense grid: RGB with 32 or 64 nodes, CMYK with 32, gray with 256. Empty for any
-// other combination.
-std::span<const uint8_t> GetGridNodePositions(int nodes, LutKind kind);
+// The input levels of the nodes of a dense grid.
+using GridNodePositions = std::span<const uint8_t>;
+
+// For RGB with 32 or 64 nodes, CMYK with 32 and gray with 256. Empty for any other combination.
+GridNodePositions GetGridNodePositions(int nodes, LutKind kind);
 
 // The same, as levels on a scale on which an input level counts `level_unit`.
 std::vector<uint32_t> GetGridNodeLevels(int nodes, LutKind kind, uint32_t level_unit = 1);

@@ -73,7 +73,7 @@ std::optional<LevelTable> ReadColourGrid(const ColourSet& colour_set, const Grid
     const auto& clut = colour_set.clut;
     if (!clut || clut->ChannelCount() != request.ink_set.GetLutOrderCount()) return build.Fail(GRID_CHANNEL_COUNT);
     if (!HasLutOrder(*clut, request.ink_set)) return build.Fail(GRID_CHANNEL_KIND);
-    if (clut->dimension != 3 && clut->dimension != 4) return build.Fail(GRID_DIMENSION);
+    if (clut->dimension != RGB_CHANNELS && clut->dimension != CMYK_CHANNELS) return build.Fail(GRID_DIMENSION);
     if (clut->LevelCount() > MAX_GRID_NODES) return build.Fail(GRID_SIZE);
     const auto gamma = ReadGridGamma(colour_set, build);
     if (!gamma) return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<LevelTable> ReadMonochromeGrid(const ColourSet& colour_set, const 
     const auto gamma = ReadGridGamma(colour_set, build);
     if (!gamma) return std::nullopt;
 
-    LevelTable grid = EmptyTable(*mlut, 3, *gamma, request);
+    LevelTable grid = EmptyTable(*mlut, RGB_CHANNELS, *gamma, request);
     for (int32_t row = 0; row < mlut->LevelCount(); ++row) {
         grid.values[DiagonalNode(row, grid.LevelCount())] = ValueAtDepth(mlut->Value(row, 0), request);
     }

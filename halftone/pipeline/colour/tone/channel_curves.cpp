@@ -92,7 +92,7 @@ Curve WithContrast(const Curve& curve, int32_t contrast) {
 
     // The input level chooses the piece. Where brightness has moved the values so far that this would reverse tones,
     // the value itself does.
-    const Curve by_level = Transformed(curve, steepen);
+    Curve by_level = Transformed(curve, steepen);
     if (std::ranges::is_sorted(by_level)) return by_level;
     return Transformed(curve, [&](int32_t, int64_t x) { return steepen(x, x); });
 }
@@ -105,9 +105,8 @@ void Smooth(Curve& curve, int32_t spared = -1) {
 }
 
 Curve CoarseGammaCurve(int32_t gamma, int32_t table_gamma, int32_t unit) {
-    const Curve identity = IdentityCurve(CoarseScale::SIZE);
-    if (gamma < 0 || gamma == table_gamma) return identity;
-    return Transformed(identity,
+    if (gamma == GAMMA_OF_TABLE || gamma == table_gamma) return IdentityCurve(CoarseScale::SIZE);
+    return Transformed(Curve(CoarseScale::SIZE),
                        [&](int32_t level, int32_t) { return GammaCurve(level, gamma * unit / table_gamma, unit); });
 }
 

@@ -11,6 +11,9 @@
 
 namespace kova::halftone {
 
+// NqmColorAdj::gamma when the input has the gamma that the table was made for.
+inline constexpr int32_t GAMMA_OF_TABLE = -1;
+
 using RgbLevels = std::array<uint32_t, 3>;
 
 class ChannelCurves {

@@ -13,7 +13,6 @@ constexpr DetailCode GAMMA_OUT_OF_RANGE{9032, 2040002};
 constexpr DetailCode COLOUR_IN_MONOCHROME{9033, 2040003};
 
 constexpr int32_t MAX_ADJUSTMENT = 50;
-constexpr int32_t GAMMA_OF_TABLE = -1;
 
 std::optional<DetailCode> FindFault(const NqmColorAdj& adjust, bool monochrome) {
     const auto in_range = [](int32_t value) { return value >= -MAX_ADJUSTMENT && value <= MAX_ADJUSTMENT; };

@@ -11,7 +11,7 @@ struct PrimeLog {
     int32_t log;
 };
 
-constexpr PrimeLog PRIME_LOG_TABLE[] = {
+constexpr PrimeLog PrimeLogTable[] = {
     {2, 3466},    {3, 5493},    {5, 8047},    {7, 9730},    {11, 11989},  {13, 12825},  {17, 14166},  {19, 14722},
     {23, 15677},  {29, 16836},  {31, 17170},  {37, 18055},  {41, 18568},  {43, 18806},  {47, 19251},  {53, 19851},
     {59, 20388},  {61, 20554},  {67, 21023},  {71, 21313},  {73, 21452},  {79, 21847},  {83, 22094},  {89, 22443},
@@ -38,11 +38,11 @@ constexpr int32_t LOG_OF_DOUBLED_RANGE = 63855256;
 
 int32_t IntLog(int32_t value) {
     int32_t sum = 0;
-    for (const auto& [prime, log] : std::span(PRIME_LOG_TABLE).first(SMALL_PRIMES)) {
+    for (const auto& [prime, log] : std::span(PrimeLogTable).first(SMALL_PRIMES)) {
         for (; value > 1 && value % prime == 0; value /= prime) sum += log;
     }
-    const auto* rest = std::ranges::lower_bound(PRIME_LOG_TABLE, value, {}, &PrimeLog::prime);
-    return rest != std::end(PRIME_LOG_TABLE) && rest->prime == value ? sum + rest->log : sum;
+    const auto* rest = std::ranges::lower_bound(PrimeLogTable, value, {}, &PrimeLog::prime);
+    return rest != std::end(PrimeLogTable) && rest->prime == value ? sum + rest->log : sum;
 }
 
 int32_t GammaCurve(int32_t level, int32_t exponent, int32_t unit) {
