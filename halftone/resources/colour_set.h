@@ -34,7 +34,7 @@ struct InkTable {
     int32_t LevelCount() const { return levels.Count(); }
 
     int32_t Value(int32_t row, int32_t slot, ChannelMask mask = {}) const {
-        return mask.Keeps(slot) ? values[static_cast<size_t>(row * slots + slot)] : 0;
+        return mask.Keeps(slot) ? values[static_cast<size_t>(row) * slots + slot] : 0;
     }
 };
 
