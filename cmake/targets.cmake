@@ -55,8 +55,8 @@ function(kova_add_program name)
 endfunction()
 
 # kova_add_test(<name> SOURCES <file>... LINK <library>... [LOADS <shared library>...])
-# A GoogleTest program, labelled with its top folder below tests/. For each library that it loads by
-# path, the macro <library>_PATH (such as KOVA_HT_PATH) holds that path.
+# A GoogleTest program, labelled with its top folder below tests/ and built by the target <label>_tests.
+# For each library that it loads by path, the macro <library>_PATH (such as KOVA_HT_PATH) holds that path.
 function(kova_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LOADS" ${ARGN})
     kova_add_program(${name} SOURCES ${ARG_SOURCES} LINK ${ARG_LINK} kova_test_support GTest::gtest_main)
@@ -66,6 +66,10 @@ function(kova_add_test name)
 
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(REGEX REPLACE "^(tests/)?([^/]+).*" "\\2" label ${folder})
+    if(NOT TARGET ${label}_tests)
+        add_custom_target(${label}_tests)
+    endif()
+    add_dependencies(${label}_tests ${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
         PROPERTIES LABELS ${label} TIMEOUT 600)
 endfunction()
