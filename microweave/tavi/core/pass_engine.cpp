@@ -40,6 +40,8 @@ void PassEngine::SetLength(int64_t print_length) {
 void PassEngine::Grow(int64_t print_length) {
     m_Progress.print_length = print_length;
     m_LengthChanged = true;
+    // The last pass may have ended exactly with the page as it was.
+    m_Progress.page_done = false;
 }
 
 int64_t PassEngine::RastersNeeded() const {

@@ -82,6 +82,12 @@ TEST(CoreJob, GrowsAPageOfEndlessPaperWithItsData) {
         ASSERT_EQ(job.Print(page, 0, 25), 0);
         EXPECT_TRUE(job.HasPrinted(page));
     }
+    // Here the last pass of each length is out before the page grows.
+    WeaveJob in_bands(OnPaper(InterleavedWeave({.pitch = 1, .row_offsets = {0, 0}}), PAPER_SOURCE_ENDLESS));
+    ASSERT_EQ(in_bands.Start(Slice(page, 0, 50)), 0);
+    ASSERT_EQ(in_bands.Print(page, 0, 10), 0);
+    EXPECT_TRUE(in_bands.HasPrinted(page));
+
     WeaveJob cut_paper(InterleavedWeave({.row_offsets = {2, 0}}));
     ASSERT_EQ(cut_paper.Start(Slice(page, 0, 60)), 0);
     EXPECT_EQ(cut_paper.Print(page, 0, 10), 1016);
