@@ -62,9 +62,12 @@ struct GrayTable : InkTable {
     int32_t value_mask = 0;
 };
 
-// One ink's factor against the tint, as six points in no order of x; two of them lie at -75 and 75.
+inline constexpr int32_t TINT_RANGE = 75;
+
+// One ink's change against the tint, as six points in no order of x; the last two lie at the ends of the range.
+// The default, which an ink without an entry keeps, changes nothing.
 struct TintCurve {
-    std::array<int32_t, 6> x{};
+    std::array<int32_t, 6> x{0, 0, 0, 0, -TINT_RANGE, TINT_RANGE};
     std::array<int32_t, 6> y{};
 };
 

@@ -24,7 +24,6 @@ constexpr int32_t MAX_GRAY_SLOTS = 12;
 constexpr uint8_t ALL_INKS_KIND = 20;
 
 constexpr uint8_t TINT_DIMENSION = 4;
-constexpr int32_t TINT_RANGE = 75;
 constexpr int TINT_RANGE_COUNT = 3;
 
 ValueArray TakeValues(ByteReader& in, uint64_t count, LutVariant variant) {

@@ -92,6 +92,14 @@ TEST(ColourSet, TakesTheTintCurvesOfTheLightInksWhenItHasBoth) {
     EXPECT_FALSE(ParseColourSet(one_light, NQM_BUILD)->ColourSetSelectCtcn());
 }
 
+TEST(ColourSet, GivesAnInkWithoutATintEntryAFlatCurveOverTheWholeRange) {
+    Resource bytes = ColourSetBuilder().Tint().GrayInks(GRAY).Build();
+    bytes[FIRST_OF_TWO + 8 + 2] = 21;  // yellow's entry becomes one that is skipped
+    const auto yellow = ParseColourSet(bytes, NQM_BUILD)->ColourSetSelectCtcn().value()[2];
+    EXPECT_EQ(yellow.x, (std::array{0, 0, 0, 0, -75, 75}));
+    EXPECT_EQ(yellow.y, (std::array<int32_t, 6>{}));
+}
+
 TEST(ColourSet, IsOfOneVariantInTheCprBuild) {
     const std::pair<ColourSetBuilder, std::optional<LutVariant>> cases[] = {
         {ColourSetBuilder().Grid(GRID).Mono(MONO), LutVariant::Bytes},
