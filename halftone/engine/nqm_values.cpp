@@ -1,4 +1,5 @@
-// NQM_SetValue. The lists and records are stored as they are checked, so a refusal may leave a part of one behind.
+// NQM_SetValue. Threshold levels, extra-ink weights and the blank option are stored as they are checked, so a refusal
+// may leave some of them behind. Any other refused value changes nothing.
 #include <algorithm>
 
 #include "base/util/byte_reader.h"
@@ -57,12 +58,16 @@ bool IsUpTo(int32_t value, int32_t limit) {
     return value >= 0 && value <= limit;
 }
 
+bool StoreChecked(int32_t value, int32_t limit, int32_t scale, int32_t& stored) {
+    if (!IsUpTo(value, limit)) return false;
+    stored = value * scale;
+    return true;
+}
+
 // Stores `scale` times each value, up to the first that is out of range.
 bool StoreChecked(std::span<const int32_t> values, int32_t limit, int32_t scale, std::span<int32_t> stored) {
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (!IsUpTo(values[i], limit)) return false;
-        stored[i] = values[i] * scale;
-    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!StoreChecked(values[i], limit, scale, stored[i])) return false;
     return true;
 }
 
@@ -113,17 +118,16 @@ int32_t SetExtraInkType(ExtraInk& extra_ink, const ExtraInkOutputValue& value) {
 int32_t SetExtraInkWeights(ExtraInk& extra_ink, const ExtraInkCalcValue& value) {
     if (!StoreChecked(value.reduction_rate, MAX_REDUCTION_RATE, 1, extra_ink.reduction_rate) ||
         !StoreChecked(value.reduction_w_min, MAX_WEIGHTED_INK, AMOUNT_SCALE, extra_ink.reduction_w_min) ||
-        !IsUpTo(value.w_max, MAX_WEIGHTED_INK) || !IsUpTo(value.w_min, value.w_max) || !IsUpTo(value.rate, MAX_RATE)) {
+        !StoreChecked(value.w_max, MAX_WEIGHTED_INK, AMOUNT_SCALE, extra_ink.w_max) ||
+        !StoreChecked(value.w_min, MAX_WEIGHTED_INK, AMOUNT_SCALE, extra_ink.w_min) ||
+        !StoreChecked(value.rate, MAX_RATE, 1, extra_ink.rate) || value.w_max < value.w_min) {
         return BAD_EXTRA_INK_WEIGHTS;
     }
     const auto times_rate = [&](int64_t amount) {
         return static_cast<int32_t>(std::min<int64_t>(amount * value.rate, ExtraInk::MAX_AMOUNT));
     };
-    extra_ink.w_max = value.w_max * AMOUNT_SCALE;
-    extra_ink.w_min = value.w_min * AMOUNT_SCALE;
     extra_ink.upper_clamp = times_rate(extra_ink.w_max);
     extra_ink.lower_clamp = times_rate(extra_ink.w_min);
-    extra_ink.rate = value.rate;
     extra_ink.flags |= ExtraInk::COMPUTE_EXTRA;
     return NQM_OK;
 }
@@ -145,29 +149,29 @@ std::span<const int32_t> CopyRatioTable(const uint8_t* tables, int32_t index, Me
     return ratios;
 }
 
-// A refused call keeps the tables of an earlier one.
-bool StoreInkReduction(ExtraInk& extra_ink, const InkReductionValue& value, MemoryPool& pool) {
+std::optional<ExtraInk> WithInkReduction(ExtraInk extra_ink, const InkReductionValue& value, MemoryPool& pool) {
     const auto range = std::span(value.range_color).first(REDUCTION_DIMENSION);
     if (value.dimension != REDUCTION_DIMENSION ||
         !StoreChecked(std::span(value.target_color).first(REDUCTION_DIMENSION), UINT8_MAX, 1, extra_ink.target_color) ||
         !StoreChecked(range, UINT8_MAX, 1, extra_ink.range_color)) {
-        return false;
+        return std::nullopt;
     }
     const int32_t last_table = CountRatioTables(value.reduction_table) - 1;
-    if (!IsUpTo(value.reduction_color_idx, last_table) || !IsUpTo(value.reduction_white_idx, last_table)) return false;
+    if (!IsUpTo(value.reduction_color_idx, last_table) || !IsUpTo(value.reduction_white_idx, last_table))
+        return std::nullopt;
 
-    const auto colour_ratios = CopyRatioTable(value.reduction_table, value.reduction_color_idx, pool);
+    extra_ink.colour_ratios = CopyRatioTable(value.reduction_table, value.reduction_color_idx, pool);
     extra_ink.extra_ratios = CopyRatioTable(value.reduction_table, value.reduction_white_idx, pool);
-    extra_ink.colour_ratios = colour_ratios;
     extra_ink.target_color.back() = extra_ink.range_color.back() = 0;
     extra_ink.ratio_range = std::ranges::max(range);
     extra_ink.flags |= ExtraInk::SCALE_BY_RATIO;
-    return true;
+    return extra_ink;
 }
 
 int32_t SetInkReduction(NqmInstance& instance, const InkReductionValue& value) {
-    if (!Succeeds([&] { return StoreInkReduction(instance.values.extra_ink, value, *instance.pool); }))
-        return BAD_INK_REDUCTION;
+    const auto extra_ink = Attempt([&] { return WithInkReduction(instance.values.extra_ink, value, *instance.pool); });
+    if (!extra_ink) return BAD_INK_REDUCTION;
+    instance.values.extra_ink = *extra_ink;
     return NQM_OK;
 }
 

@@ -233,9 +233,14 @@ TEST(NqmValues, ScaleAndLimitTheExtraInkWeights) {
     EXPECT_EQ(job.Set(NQM_LUT_ADJUST_W_PRINT_CALC_W, ExtraInkCalcValue{{0x8000}, {7}, 0xFF000, 3, 16}), 0);
     EXPECT_EQ((Results{stored.reduction_rate[0], stored.reduction_w_min[0], stored.upper_clamp, stored.lower_clamp}),
               (Results{0x8000, 7 * 256, 0x0FF00000, 3 * 256 * 16}));
+
+    // What was checked before the refusal stays.
+    EXPECT_EQ(job.Set(NQM_LUT_ADJUST_W_PRINT_CALC_W, ExtraInkCalcValue{{5}, {}, 9, 8, 17}), 20110);
+    EXPECT_EQ((Results{stored.reduction_rate[0], stored.w_max, stored.w_min, stored.rate}),
+              (Results{5, 9 * 256, 8 * 256, 16}));
 }
 
-TEST(NqmValues, CopyTheChosenRatioTables) {
+TEST(NqmValues, CopyTheChosenRatioTablesAndKeepThemThroughRefusals) {
     ByteWriter tables(ByteOrder::Little);
     tables.U8(2).U16(256).U8(2).U8(12);
     for (int entry = 0; entry < 512; ++entry) tables.U16(40000 + entry);
@@ -252,8 +257,8 @@ TEST(NqmValues, CopyTheChosenRatioTables) {
         EXPECT_EQ(job.Set(NQM_LUT_ADJUST_W_PRINT_REDUCTION_INK, unsound), 20111);
     }
     const ExtraInk& stored = job.instance->values.extra_ink;
-    EXPECT_EQ((Results{stored.colour_ratios[255], stored.extra_ratios[0], stored.ratio_range}),
-              (Results{40511, 40000, 200}));
+    EXPECT_EQ((Results{stored.colour_ratios[255], stored.extra_ratios[0], stored.ratio_range, stored.range_color[1]}),
+              (Results{40511, 40000, 200, 200}));
 }
 
 }  // namespace
