@@ -12,6 +12,7 @@ struct MemoryPool::Block {
 MemoryPool::MemoryPool(MemoryPool&& other) noexcept
     : m_Alloc(other.m_Alloc),
       m_Free(other.m_Free),
+      m_Fill(other.m_Fill),
       m_Build(other.m_Build),
       m_Newest(std::exchange(other.m_Newest, nullptr)) {}
 
@@ -44,6 +45,12 @@ size_t MemoryPool::PoolBlockSize(const void* data) const {
     const Block* block = m_Newest;
     while (block && block->data != data) block = block->older;
     return block ? block->size : 0;
+}
+
+void* MemoryPool::PoolFill(void* memory, uint8_t value, size_t length) const {
+    if (!memory || !m_Fill) return nullptr;
+    m_Fill(memory, value, length);
+    return memory;
 }
 
 void PoolDestroy::operator()(MemoryPool* pool) const {

@@ -31,7 +31,7 @@ public:
 
     // The services must have `alloc` and `free`.
     explicit MemoryPool(const EngineServiceTable& services = StandardEngineServices(), EngineBuild build = NQM_BUILD)
-        : m_Alloc(services.alloc), m_Free(services.free), m_Build(build) {}
+        : m_Alloc(services.alloc), m_Free(services.free), m_Fill(services.fill), m_Build(build) {}
     MemoryPool(MemoryPool&& other) noexcept;
     MemoryPool& operator=(MemoryPool&&) = delete;
     ~MemoryPool();
@@ -65,6 +65,9 @@ public:
     // 0 for a block that is not this pool's.
     size_t PoolBlockSize(const void* data) const;
 
+    // Sets bytes through the host's fill service and returns `memory`; null without either.
+    void* PoolFill(void* memory, uint8_t value, size_t length) const;
+
 private:
     friend struct PoolDestroy;
     struct Block;
@@ -82,6 +85,7 @@ private:
 
     decltype(EngineServiceTable::alloc) m_Alloc;
     decltype(EngineServiceTable::free) m_Free;
+    decltype(EngineServiceTable::fill) m_Fill;
     EngineBuild m_Build;
     Block* m_Newest = nullptr;
 };

@@ -51,6 +51,18 @@ TEST(MemoryPool, FreesABlockOnlyOnce) {
     EXPECT_EQ(live_blocks, 0);
 }
 
+TEST(MemoryPool, FillsThroughTheServiceThatTheCprBuildRequires) {
+    EngineServiceTable services = StandardEngineServices();
+    std::array<uint8_t, 3> bytes{};
+    EXPECT_EQ(PoolCreate(services, CPR_BUILD)->PoolFill(bytes.data(), 7, 2), bytes.data());
+    EXPECT_EQ(bytes, (std::array<uint8_t, 3>{7, 7, 0}));
+    EXPECT_EQ(PoolCreate(services, CPR_BUILD)->PoolFill(nullptr, 7, 2), nullptr);
+
+    services.fill = nullptr;
+    EXPECT_FALSE(PoolCreate(services, CPR_BUILD));
+    EXPECT_TRUE(PoolCreate(services, NQM_BUILD));
+}
+
 TEST(MemoryPool, FailsTheStepThatAsksForACountWhoseSizeWouldWrap) {
     MemoryPool pool;
     for (const uint64_t count : {uint64_t{1} << 30, uint64_t{1} << 62, UINT64_MAX})
