@@ -7,6 +7,11 @@
 namespace kova::halftone {
 namespace {
 
+std::optional<ModeSelection> LoadCprModeSelection(ResourceCache& cache, const NqmHalftone& halftone) {
+    const auto table = LoadModeTable(cache);
+    return table ? SelectModeRecord(*table, ModeKey::Of(halftone), 0, CPR_BUILD) : std::nullopt;
+}
+
 // Calls `load` with the index of each key that is new, and lets equal keys share the result. False when one is null.
 template <typename Key, typename T, typename Load>
 bool LoadEachOnce(const std::vector<Key>& keys, PlaneEntries<const T*>& list, Load load) {
@@ -85,8 +90,7 @@ bool LoadCprJobResources(CprJobContext& context) {
 
 std::optional<CprJobContext> PrepareCprJobContext(const NqmHalftone& halftone, const EngineServiceTable& services) {
     auto cache = CreateResourceCache(services, CPR_BUILD);
-    const auto table = cache ? LoadModeTable(*cache) : std::nullopt;
-    const auto mode = table ? SelectModeRecord(*table, halftone, 0, CPR_BUILD) : std::nullopt;
+    const auto mode = cache ? LoadCprModeSelection(*cache, halftone) : std::nullopt;
     const auto ink_set = mode ? CreateJobInkSet(halftone, *mode, CPR_BUILD) : std::nullopt;
     if (!ink_set) return std::nullopt;
 

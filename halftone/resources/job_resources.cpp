@@ -17,12 +17,12 @@ std::optional<ModeTable> LoadModeTable(ResourceCache& cache) {
     return text ? ParseModeTable(*text, cache.Build()) : std::nullopt;
 }
 
-std::optional<ModeSelection> SelectModeRecord(const ModeTable& table, const NqmHalftone& key, size_t group,
+std::optional<ModeSelection> SelectModeRecord(const ModeTable& table, const ModeKey& key, size_t group,
                                               EngineBuild build) {
-    const std::vector<ModeSelection> matches = FindModeSelections(table, key);
-    if (matches.empty()) return build.Fail(group == 0 ? NO_MODE : NO_MODE_FOR_SECOND_GROUP);
-    if (matches.size() > 1) return build.Fail(SEVERAL_MODES);
-    return matches.front();
+    const int32_t matches = CountModeRecords(table, key);
+    if (matches == 0) return build.Fail(group == 0 ? NO_MODE : NO_MODE_FOR_SECOND_GROUP);
+    if (matches > 1) return build.Fail(SEVERAL_MODES);
+    return MakeModeSelection(table, key, 1);
 }
 
 std::optional<InkSetList> CreateJobInkSet(const NqmHalftone& halftone, const ModeSelection& mode, EngineBuild build) {

@@ -16,7 +16,7 @@ inline constexpr int32_t HLC_TABLE_ID = 991;
 std::optional<ModeTable> LoadModeTable(ResourceCache& cache);
 
 // The one record that matches. No match and several matches each record a code; the first depends on the group.
-std::optional<ModeSelection> SelectModeRecord(const ModeTable& table, const NqmHalftone& key, size_t group,
+std::optional<ModeSelection> SelectModeRecord(const ModeTable& table, const ModeKey& key, size_t group,
                                               EngineBuild build);
 
 // The job's inks, with the output id that the mode gives to ink 0.

@@ -85,27 +85,21 @@ ModeRecord ReadRecord(const ModeTableText& text, const ModeFields& fields, Engin
     };
 }
 
-bool Matches(const ModeRecord& record, const ModeVariant& variant, const NqmHalftone& key) {
-    return record.halftone == key.ht_type && record.media == key.media_type &&
-           record.h_resolution == key.h_resolution && record.v_resolution == key.v_resolution &&
-           record.sub_type == key.cm_sub_type && record.output_bits == key.bit_per_color &&
-           variant.doc_type == key.intent_type;
+const ModeVariant& VariantFor(const ModeRecord& record, const ModeKey& key) {
+    return key.colour ? record.colour : record.mono;
 }
 
-ModeSelection MakeModeSelection(const ModeRecord& record, const ModeVariant& variant) {
-    return {
-        .colour_set_id = record.cmm_id,
-        .ink_id = record.ink_id,
-        .correct_exe_id = record.correct_exe_id,
-        .dot_description_ids = {record.smb_id > 0 ? record.smb_id : variant.smb_id,
-                                record.b_smb_id > 0 ? record.b_smb_id : NO_RESOURCE},
-        .dither_id = record.dither_id,
-        .vinfo_id = record.vinfo_id,
-        .ink_set_name = record.ink_set_name,
-        .micro_name = record.micro_name,
-        .ink_set_number = StrToInt(record.ink_set_name),
-        .double_gamma = variant.double_gamma,
-    };
+bool Matches(const ModeRecord& record, const ModeKey& key) {
+    return record.halftone == key.halftone && record.media == key.media && record.h_resolution == key.h_resolution &&
+           record.v_resolution == key.v_resolution && record.sub_type == key.sub_type &&
+           record.output_bits == key.output_bits && VariantFor(record, key).doc_type == key.doc_type;
+}
+
+const ModeRecord* FindModeRecord(const ModeTable& table, const ModeKey& key, int32_t n) {
+    int32_t matches = 0;
+    for (const ModeRecord& record : table)
+        if (Matches(record, key) && ++matches == n) return &record;
+    return nullptr;
 }
 
 }  // namespace
@@ -123,13 +117,39 @@ std::optional<ModeTable> ParseModeTable(std::span<const uint8_t> bytes, EngineBu
     return table;
 }
 
-std::vector<ModeSelection> FindModeSelections(const ModeTable& table, const NqmHalftone& key) {
-    std::vector<ModeSelection> selections;
-    for (const ModeRecord& record : table) {
-        const ModeVariant& variant = key.IsMonochrome() ? record.mono : record.colour;
-        if (Matches(record, variant, key)) selections.push_back(MakeModeSelection(record, variant));
-    }
-    return selections;
+ModeKey ModeKey::Of(const NqmHalftone& job) {
+    return {.colour = !job.IsMonochrome(),
+            .media = job.media_type,
+            .doc_type = job.intent_type,
+            .sub_type = job.cm_sub_type,
+            .halftone = job.ht_type,
+            .h_resolution = job.h_resolution,
+            .v_resolution = job.v_resolution,
+            .output_bits = job.bit_per_color};
+}
+
+int32_t CountModeRecords(const ModeTable& table, const ModeKey& key) {
+    return static_cast<int32_t>(
+        std::ranges::count_if(table, [&](const ModeRecord& record) { return Matches(record, key); }));
+}
+
+std::optional<ModeSelection> MakeModeSelection(const ModeTable& table, const ModeKey& key, int32_t n) {
+    const ModeRecord* record = FindModeRecord(table, key, n);
+    if (!record) return std::nullopt;
+    const ModeVariant& variant = VariantFor(*record, key);
+    return ModeSelection{
+        .colour_set_id = record->cmm_id,
+        .ink_id = record->ink_id,
+        .correct_exe_id = record->correct_exe_id,
+        .dot_description_ids = {record->smb_id > 0 ? record->smb_id : variant.smb_id,
+                                record->b_smb_id > 0 ? record->b_smb_id : NO_RESOURCE},
+        .dither_id = record->dither_id,
+        .vinfo_id = record->vinfo_id,
+        .ink_set_name = record->ink_set_name,
+        .micro_name = record->micro_name,
+        .ink_set_number = StrToInt(record->ink_set_name),
+        .double_gamma = variant.double_gamma,
+    };
 }
 
 }  // namespace kova::halftone

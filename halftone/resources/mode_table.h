@@ -63,7 +63,23 @@ struct ModeSelection {
     DoubleGammaPair double_gamma;
 };
 
-// Every record that matches the job's media, intent and sub type, halftone, resolutions and bits, in table order.
-std::vector<ModeSelection> FindModeSelections(const ModeTable& table, const NqmHalftone& key);
+// What a job asks of a record.
+struct ModeKey {
+    bool colour;  // which of a record's variants counts
+    int32_t media;
+    int32_t doc_type;
+    int32_t sub_type;
+    int32_t halftone;
+    int32_t h_resolution;
+    int32_t v_resolution;
+    int32_t output_bits;
+
+    static ModeKey Of(const NqmHalftone& job);
+};
+
+int32_t CountModeRecords(const ModeTable& table, const ModeKey& key);
+
+// Of the n-th record that matches, counted from 1 in table order. None when there is no such record.
+std::optional<ModeSelection> MakeModeSelection(const ModeTable& table, const ModeKey& key, int32_t n);
 
 }  // namespace kova::halftone

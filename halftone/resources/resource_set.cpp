@@ -5,18 +5,23 @@ namespace {
 
 constexpr int32_t GROUPS_MAY_NOT_DIFFER = 4154;
 
-bool LoadModeSelections(ResourceSet& set, const NqmHalftone& halftone, const NqmValueBlock& values) {
-    const auto table = LoadModeTable(set.cache);
-    if (!table) return false;
-    NqmHalftone key = halftone;
+// A second group that asks for the job's own intent type is no group.
+bool SelectModeRecords(ResourceSet& set, const ModeTable& table, const NqmHalftone& halftone,
+                       const NqmValueBlock& values) {
+    ModeKey key = ModeKey::Of(halftone);
     for (size_t group = 0; group < values.intent_types.size(); ++group) {
-        key.intent_type = values.intent_types[group];
-        if (key.intent_type == INTENT_TYPE_NONE || (group > 0 && key.intent_type == halftone.intent_type)) break;
-        auto mode = SelectModeRecord(*table, key, group, NQM_BUILD);
+        key.doc_type = values.intent_types[group];
+        if (key.doc_type == INTENT_TYPE_NONE || (group > 0 && key.doc_type == halftone.intent_type)) break;
+        auto mode = SelectModeRecord(table, key, group, NQM_BUILD);
         if (!mode) return false;
         set.groups.push_back({.mode = std::move(*mode)});
     }
     return !set.groups.empty();
+}
+
+bool LoadModeSelections(ResourceSet& set, const NqmHalftone& halftone, const NqmValueBlock& values) {
+    const auto table = LoadModeTable(set.cache);
+    return table && SelectModeRecords(set, *table, halftone, values);
 }
 
 bool LoadColoursAndDots(ResourceCache& cache, GroupResources& group) {
@@ -47,8 +52,7 @@ bool LoadSecondGroup(ResourceCache& cache, const GroupResources& first, GroupRes
     const bool has_ink_resource = mode.ink_id != NO_RESOURCE;
     if ((has_ink_resource && mode.ink_id != first.mode.ink_id) || mode.dither_id != first.mode.dither_id ||
         mode.vinfo_id != first.mode.vinfo_id) {
-        NqmSetLastError(GROUPS_MAY_NOT_DIFFER);
-        return false;
+        return NqmFail(GROUPS_MAY_NOT_DIFFER);
     }
     if (has_ink_resource) group.ink_resource = first.ink_resource;
     group.screen_set = first.screen_set;

@@ -45,16 +45,17 @@ constexpr NqmHalftone KEY{.output_type = 1,
 
 TEST(ModeTable, SelectsTheColourOrMonochromeColumnsOfTheMatchingRecord) {
     const ModeTable table = Text().Parse();
-    const ModeSelection colour = FindModeSelections(table, KEY).at(0);
+    const ModeSelection colour = MakeModeSelection(table, ModeKey::Of(KEY), 1).value();
     EXPECT_EQ(colour.colour_set_id, 10);
     EXPECT_EQ(colour.dot_description_ids, (std::array{21, -1}));
     EXPECT_EQ(colour.double_gamma, (DoubleGammaPair{150, 90}));
     EXPECT_EQ(colour.ink_set_number, 12);
     EXPECT_EQ(colour.ink_id, -1);
+    for (const int32_t n : {0, 2}) EXPECT_FALSE(MakeModeSelection(table, ModeKey::Of(KEY), n));
 
     NqmHalftone mono_key = KEY;
     mono_key.output_type = mono_key.intent_type = 0;
-    const ModeSelection mono = FindModeSelections(table, mono_key).at(0);
+    const ModeSelection mono = MakeModeSelection(table, ModeKey::Of(mono_key), 1).value();
     EXPECT_EQ(mono.dot_description_ids[0], 22);
     EXPECT_EQ(mono.double_gamma, (DoubleGammaPair{160, 80}));
 
@@ -63,7 +64,7 @@ TEST(ModeTable, SelectsTheColourOrMonochromeColumnsOfTheMatchingRecord) {
           &NqmHalftone::h_resolution, &NqmHalftone::v_resolution, &NqmHalftone::bit_per_color}) {
         NqmHalftone other = KEY;
         --(other.*field);
-        EXPECT_TRUE(FindModeSelections(table, other).empty());
+        EXPECT_EQ(CountModeRecords(table, ModeKey::Of(other)), 0);
     }
 }
 
