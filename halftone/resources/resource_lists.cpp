@@ -1,7 +1,6 @@
 #include "halftone/resources/resource_lists.h"
 
 #include <algorithm>
-#include <array>
 
 #include "halftone/resources/mode_table.h"
 #include "halftone/resources/resource_format.h"
@@ -54,14 +53,17 @@ std::optional<IdList> ReadIds(ByteReader directory) {
     return directory.Ok() ? std::optional(std::move(ids)) : std::nullopt;
 }
 
+// Empty for a resource that is missing, or is neither a screen element nor an index.
+std::string_view ScreenSignatureOf(int32_t id, ResourceCache& cache) {
+    const auto bytes = cache.LoadResource(id, SCREEN_SET_INDEX_KIND);
+    for (const std::string_view signature : {PLAIN_SCREEN_SIGNATURE, TILED_SCREEN_SIGNATURE, SCREEN_INDEX_SIGNATURE})
+        if (bytes && HasSignature(*bytes, signature)) return signature;
+    return {};
+}
+
 bool AllScreensOfOneType(const IdList& ids, ResourceCache& cache) {
-    return std::ranges::any_of(std::array{PLAIN_SCREEN_SIGNATURE, TILED_SCREEN_SIGNATURE, SCREEN_INDEX_SIGNATURE},
-                               [&](auto signature) {
-                                   return std::ranges::all_of(ids, [&](int32_t id) {
-                                       const auto bytes = cache.LoadResource(id, SCREEN_SET_INDEX_KIND);
-                                       return bytes && HasSignature(*bytes, signature);
-                                   });
-                               });
+    const std::string_view first = ScreenSignatureOf(ids.front(), cache);
+    return !first.empty() && std::ranges::all_of(ids, [&](int32_t id) { return ScreenSignatureOf(id, cache) == first; });
 }
 
 }  // namespace
@@ -122,7 +124,7 @@ std::optional<InkSelectList> LoadInkSelectList(int32_t correct_exe_id, int32_t i
     return a.Ok() && b.Ok() && c.Ok() ? std::optional(std::move(list)) : std::nullopt;
 }
 
-std::optional<IdList> LoadScreenSetIndexList(int32_t id, ResourceCache& cache) {
+std::optional<ScreenSetIndexList> LoadScreenSetIndexList(int32_t id, ResourceCache& cache) {
     const auto bytes = cache.LoadResource(id, SCREEN_SET_INDEX_LIST_KIND);
     if (!bytes) return std::nullopt;
     if (!HasSignature(*bytes, SCREEN_INDEX_LIST_SIGNATURE)) return IdList{id};
@@ -131,7 +133,7 @@ std::optional<IdList> LoadScreenSetIndexList(int32_t id, ResourceCache& cache) {
     return ids;
 }
 
-std::optional<IdList> LoadVinfoList(int32_t id, ResourceCache& cache) {
+std::optional<VinfoList> LoadVinfoList(int32_t id, ResourceCache& cache) {
     const auto bytes = cache.LoadResource(id, VINFO_LIST_KIND);
     if (!bytes) return std::nullopt;
     if (HasSignature(*bytes, VINFO_SIGNATURE)) return IdList{id};

@@ -15,6 +15,8 @@ namespace kova::halftone {
 inline constexpr uint32_t MAX_LIST_ENTRIES = 64;
 
 using IdList = std::vector<int32_t>;
+using ScreenSetIndexList = IdList;
+using VinfoList = IdList;
 
 struct ColourSetList {
     IdList ids;
@@ -39,7 +41,7 @@ std::optional<DotDescriptionList> LoadDotDescriptionList(int32_t id, ResourceCac
 std::optional<InkSelectList> LoadInkSelectList(int32_t correct_exe_id, int32_t ink_id, ResourceCache& cache);
 
 // The entries must all be of one type: plain elements, tiled elements or indexes.
-std::optional<IdList> LoadScreenSetIndexList(int32_t id, ResourceCache& cache);
-std::optional<IdList> LoadVinfoList(int32_t id, ResourceCache& cache);
+std::optional<ScreenSetIndexList> LoadScreenSetIndexList(int32_t id, ResourceCache& cache);
+std::optional<VinfoList> LoadVinfoList(int32_t id, ResourceCache& cache);
 
 }  // namespace kova::halftone
