@@ -105,7 +105,7 @@ std::optional<DotChannel> ReadChannel(const SubTables& tables, size_t index, int
 
 }  // namespace
 
-int32_t DotChannel::TableValue(int32_t size, int32_t level) const {
+int32_t DotChannel::DotDescriptionTableValue(int32_t size, int32_t level) const {
     if (size < 0 || size >= dot_count || level < 0 || level >= width) return -1;
     return LoadLittle<uint16_t>(&table[static_cast<size_t>((size * width + level) * element_size)]);
 }

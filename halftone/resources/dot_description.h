@@ -24,7 +24,7 @@ struct DotChannel {
     std::span<const uint8_t> table;
 
     // The amount of a dot size at a level; -1 when either is out of range.
-    int32_t TableValue(int32_t size, int32_t level) const;
+    int32_t DotDescriptionTableValue(int32_t size, int32_t level) const;
 };
 
 struct DotDescription {

@@ -113,25 +113,25 @@ TiledHeader ReadTiledHeader(ByteReader& in) {
 }
 
 bool HasValidCells(const TiledHeader& header, EngineBuild build) {
-    const ScreenElement& e = header.element;
-    const int64_t cell_area = int64_t{e.cell_width} * e.cell_height;
+    const ScreenElement& element = header.element;
+    const int64_t cell_area = int64_t{element.cell_width} * element.cell_height;
     return AllHold({{header.data_offset == TILED_HEADER_SIZE + header.gap, TILED_BAD_DATA_OFFSET},
                     {header.level == FULL_LEVEL, TILED_BAD_LEVEL},
-                    {e.width > 0 && e.height > 0, TILED_BAD_SIZE},
-                    {e.cell_width <= MAX_CELL_SIDE && e.cell_height <= MAX_CELL_SIDE, TILED_BAD_CELL_SHAPE},
+                    {element.width > 0 && element.height > 0, TILED_BAD_SIZE},
+                    {element.cell_width <= MAX_CELL_SIDE && element.cell_height <= MAX_CELL_SIDE, TILED_BAD_CELL_SHAPE},
                     {header.cell_entries == 8 || header.cell_entries == 16, TILED_BAD_CELL_ENTRIES},
-                    {e.cell_width > 0 && cell_area == header.cell_entries, TILED_BAD_CELL_SHAPE}},
+                    {element.cell_width > 0 && cell_area == header.cell_entries, TILED_BAD_CELL_SHAPE}},
                    build);
 }
 
 bool CellsTileTheMatrix(const TiledHeader& header, EngineBuild build) {
-    const ScreenElement& e = header.element;
-    return AllHold({{e.width % e.cell_width == 0, TILED_PARTIAL_COLUMN},
-                    {e.height % e.cell_height == 0, TILED_PARTIAL_ROW},
-                    {header.cell_count == int64_t{e.CellColumns()} * e.CellRows(), TILED_BAD_CELL_COUNT},
-                    {e.shift_x <= 0 || e.shift_y <= 0, TILED_TWO_SHIFTS},
-                    {e.shift_x >= 0 && e.shift_x % e.cell_width == 0, TILED_BAD_SHIFT_X},
-                    {e.shift_y >= 0 && e.shift_y % e.cell_height == 0, TILED_BAD_SHIFT_Y},
+    const ScreenElement& element = header.element;
+    return AllHold({{element.width % element.cell_width == 0, TILED_PARTIAL_COLUMN},
+                    {element.height % element.cell_height == 0, TILED_PARTIAL_ROW},
+                    {header.cell_count == int64_t{element.ScreenSetCellColumns()} * element.ScreenSetCellRows(), TILED_BAD_CELL_COUNT},
+                    {element.shift_x <= 0 || element.shift_y <= 0, TILED_TWO_SHIFTS},
+                    {element.shift_x >= 0 && element.shift_x % element.cell_width == 0, TILED_BAD_SHIFT_X},
+                    {element.shift_y >= 0 && element.shift_y % element.cell_height == 0, TILED_BAD_SHIFT_Y},
                     {header.reserved == 0, TILED_RESERVED_SET}},
                    build);
 }
@@ -143,7 +143,7 @@ std::optional<ScreenElement> ParseTiled(ByteReader in, EngineBuild build) {
 
     const auto element = WithData(header.element, in.At(static_cast<uint64_t>(header.data_offset)));
     if (!element) return std::nullopt;
-    for (int32_t cell = 0; cell < header.cell_count; ++cell)
+    for (int32_t cell = 0; cell < element->ScreenSetCellCount(); ++cell)
         for (int32_t k = 0; k < header.cell_entries; ++k)
             if (CellEntry(*element, cell, k).rank >= header.cell_entries) return std::nullopt;
     return element;
@@ -151,10 +151,10 @@ std::optional<ScreenElement> ParseTiled(ByteReader in, EngineBuild build) {
 
 }  // namespace
 
-int32_t ScreenElement::Threshold(int32_t x, int32_t y) const {
+int32_t ScreenElement::ScreenSetThreshold(int32_t x, int32_t y) const {
     if (x < 0 || x >= width || y < 0 || y >= height) return -1;
     if (IsTiled()) {
-        const int32_t cell = y / cell_height * CellColumns() + x / cell_width;
+        const int32_t cell = y / cell_height * ScreenSetCellColumns() + x / cell_width;
         const int32_t position = y % cell_height * cell_width + x % cell_width;
         return CellEntry(*this, cell, CellEntry(*this, cell, position).rank).threshold;
     }
@@ -163,7 +163,7 @@ int32_t ScreenElement::Threshold(int32_t x, int32_t y) const {
     return WordAt(data, index + index / 2) >> (index % 2 * 4) & THRESHOLD_MASK;
 }
 
-std::optional<SortedThreshold> ScreenElement::Sorted(int32_t cell, int32_t k, int32_t columns, int32_t rows) const {
+std::optional<SortedThreshold> ScreenElement::ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns, int32_t rows) const {
     if (columns < 1 || columns > std::min(width, MAX_CELL_SIDE)) return std::nullopt;
     if (rows < 1 || rows > std::min(height, MAX_CELL_SIDE)) return std::nullopt;
     const int32_t cells_per_row = width / columns;
@@ -177,7 +177,7 @@ std::optional<SortedThreshold> ScreenElement::Sorted(int32_t cell, int32_t k, in
     const auto thresholds = std::span(storage).first(static_cast<size_t>(columns * rows));
     for (int32_t i = 0; i < columns * rows; ++i) {
         thresholds[static_cast<size_t>(i)] =
-            Threshold(cell % cells_per_row * columns + i % columns, cell / cells_per_row * rows + i / columns);
+            ScreenSetThreshold(cell % cells_per_row * columns + i % columns, cell / cells_per_row * rows + i / columns);
     }
     const int32_t at_k = thresholds[static_cast<size_t>(k)];
     const auto rank = std::ranges::count_if(thresholds, [&](int32_t threshold) { return threshold < at_k; });

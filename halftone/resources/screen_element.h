@@ -31,15 +31,15 @@ struct ScreenElement {
     std::span<const uint8_t> data;
 
     bool IsTiled() const { return form == Form::Tiled; }
-    int32_t CellColumns() const { return IsTiled() ? width / cell_width : -1; }
-    int32_t CellRows() const { return IsTiled() ? height / cell_height : -1; }
-    int32_t CellCount() const { return IsTiled() ? CellColumns() * CellRows() : -1; }
+    int32_t ScreenSetCellColumns() const { return IsTiled() ? width / cell_width : -1; }
+    int32_t ScreenSetCellRows() const { return IsTiled() ? height / cell_height : -1; }
+    int32_t ScreenSetCellCount() const { return IsTiled() ? ScreenSetCellColumns() * ScreenSetCellRows() : -1; }
 
     // Twelve bits, or sixteen as they are stored; -1 outside the matrix.
-    int32_t Threshold(int32_t x, int32_t y) const;
+    int32_t ScreenSetThreshold(int32_t x, int32_t y) const;
 
     // Sees the matrix as cells of the given size (at most 4 x 4), in row order. A tiled one takes only its own size.
-    std::optional<SortedThreshold> Sorted(int32_t cell, int32_t k, int32_t columns, int32_t rows) const;
+    std::optional<SortedThreshold> ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns, int32_t rows) const;
 };
 
 std::optional<ScreenElement> ParseScreenElement(std::span<const uint8_t> bytes, EngineBuild build);

@@ -17,7 +17,7 @@ constexpr DetailCode DOUBLE_GAMMA_DIFFERS{6758, 0};
 bool LoadAmounts(const DotChannel& channel, DotSizeTable& table) {
     for (int32_t level = 0; level < HALFTONE_LEVEL_COUNT; ++level) {
         for (int32_t size = 0; size < table.size_count; ++size) {
-            const int32_t amount = channel.TableValue(size, level);
+            const int32_t amount = channel.DotDescriptionTableValue(size, level);
             if (amount < 0) return false;
             table.levels[level][size] = static_cast<uint16_t>(amount);
         }

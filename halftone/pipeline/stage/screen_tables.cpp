@@ -21,10 +21,10 @@ bool CanBeExtended(const ScreenElement& element) {
 int32_t ThresholdOfCell(const ScreenElement& element, ScreenLayout layout, int32_t column, int32_t row) {
     if (layout == ScreenLayout::RowPairs) {
         const int32_t place_in_pair = row % 2 * element.width + column;
-        return element.Threshold(place_in_pair / 2, row - row % 2 + place_in_pair % 2);
+        return element.ScreenSetThreshold(place_in_pair / 2, row - row % 2 + place_in_pair % 2);
     }
-    if (column < element.width) return element.Threshold(column, row);
-    return element.Threshold(column - element.width, (row + element.shift_y) % element.height);
+    if (column < element.width) return element.ScreenSetThreshold(column, row);
+    return element.ScreenSetThreshold(column - element.width, (row + element.shift_y) % element.height);
 }
 
 template <typename Cell>
@@ -90,7 +90,7 @@ const ScreenDescriptor* CreateScreenDescriptor(const ScreenElement& element, Des
     const auto thresholds = pool.NewArray<uint16_t>(geometry.CellCount() * pixels);
     const auto ranks = pool.NewArray<uint8_t>(thresholds.size());
     for (int32_t i = 0; i < std::ssize(thresholds); ++i) {
-        const auto sorted = element.Sorted(i / pixels, i % pixels, width, height);
+        const auto sorted = element.ScreenSetSortedThreshold(i / pixels, i % pixels, width, height);
         if (!sorted) return nullptr;
         thresholds[i] = static_cast<uint16_t>(sorted->threshold);
         ranks[i] = static_cast<uint8_t>(sorted->rank);

@@ -30,10 +30,10 @@ TEST(DotDescription, FollowsAChannelToItsSizesAndTable) {
     EXPECT_EQ(channel.parameter, 4080);
     EXPECT_EQ(channel.dot_sizes, (std::array{-1, 2, 0, 0, 0, 0}));
     EXPECT_EQ(channel.double_gamma, (DoubleGammaPair{150, 90}));
-    EXPECT_EQ(channel.TableValue(0, 1), 2);
-    EXPECT_EQ(channel.TableValue(1, 1), 0x8004);
-    EXPECT_EQ(channel.TableValue(2, 0), -1);
-    EXPECT_EQ(channel.TableValue(0, 2), -1);
+    EXPECT_EQ(channel.DotDescriptionTableValue(0, 1), 2);
+    EXPECT_EQ(channel.DotDescriptionTableValue(1, 1), 0x8004);
+    EXPECT_EQ(channel.DotDescriptionTableValue(2, 0), -1);
+    EXPECT_EQ(channel.DotDescriptionTableValue(0, 2), -1);
 }
 
 TEST(DotDescription, NamesWhatIsWrongWithIt) {

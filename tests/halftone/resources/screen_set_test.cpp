@@ -17,17 +17,17 @@ TEST(ScreenElement, GivesTheSameThresholdsAndSortedCellsInEveryForm) {
         for (const Resource& bytes :
              {WritePlainScreen(source, 16), WritePlainScreen(source, 12), WriteTiledScreen(source, columns, rows)}) {
             const ScreenElement element = ParseScreenElement(bytes, NQM_BUILD).value();
-            for (int i = 0; i < 96; ++i) ASSERT_EQ(element.Threshold(i % 12, i / 12), source.thresholds[i]);
-            EXPECT_EQ(element.Threshold(12, 0), -1);
+            for (int i = 0; i < 96; ++i) ASSERT_EQ(element.ScreenSetThreshold(i % 12, i / 12), source.thresholds[i]);
+            EXPECT_EQ(element.ScreenSetThreshold(12, 0), -1);
 
             // The last cell: a position's rank leads to its threshold.
             const int cell = 96 / (columns * rows) - 1;
             for (int k = 0; k < columns * rows; ++k) {
-                const int rank = element.Sorted(cell, k, columns, rows).value().rank;
-                EXPECT_EQ(element.Sorted(cell, rank, columns, rows).value().threshold,
-                          element.Threshold(12 - columns + k % columns, 8 - rows + k / columns));
+                const int rank = element.ScreenSetSortedThreshold(cell, k, columns, rows).value().rank;
+                EXPECT_EQ(element.ScreenSetSortedThreshold(cell, rank, columns, rows).value().threshold,
+                          element.ScreenSetThreshold(12 - columns + k % columns, 8 - rows + k / columns));
             }
-            EXPECT_FALSE(element.Sorted(cell + 1, 0, columns, rows));
+            EXPECT_FALSE(element.ScreenSetSortedThreshold(cell + 1, 0, columns, rows));
         }
     }
 }
@@ -36,7 +36,7 @@ TEST(ScreenElement, PacksTwoTwelveBitThresholdsIntoThreeBytes) {
     const Resource bytes = WritePlainScreen({3, 1, {0x123, 0x456, 0x789}, 2}, 12);
     EXPECT_EQ(Resource(bytes.begin() + 28, bytes.end()), (Resource{0x23, 0x61, 0x45, 0x89, 0x07}));
     const ScreenElement element = ParseScreenElement(bytes, NQM_BUILD).value();
-    EXPECT_EQ(element.Threshold(2, 0), 0x789);
+    EXPECT_EQ(element.ScreenSetThreshold(2, 0), 0x789);
     EXPECT_EQ(std::pair(element.shift_x, element.shift_y), std::pair(2, 0));
     ExpectEveryTruncationRefused(ParseScreenElement, bytes);
 }
