@@ -1,6 +1,6 @@
 #include "halftone/engine/cpr_plane_tables.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "halftone/common/option_blocks.h"
 #include "halftone/engine/duty_mode.h"
@@ -12,11 +12,9 @@ namespace {
 constexpr DutyModeCodes DUTY_CODES{{0, 710010}, {0, 710011}, {0, 710012}};
 
 std::optional<DutyMode> CprDutyMode(const CprInstance& instance) {
-    const auto lists = std::ranges::count_if(
-        instance.planes, [&](const CprPlaneValues& plane) { return CheckDutyValues(plane.duty, instance.ink_set); });
-    if (lists == std::ssize(instance.planes)) return DutyMode::PerInk;
-    if (lists > 0) return CPR_BUILD.Fail(DUTY_CODES.mixed);
-    return RequireDutyFactor(instance.planes.front().duty, DUTY_CODES, CPR_BUILD);
+    std::vector<CprDutyBlock> blocks;
+    for (const CprPlaneValues& plane : instance.planes) blocks.push_back(plane.duty);
+    return UniformDutyMode(blocks, blocks.front(), instance.ink_set, DUTY_CODES, CPR_BUILD);
 }
 
 bool BuildLut(const CprJobSetup& job, size_t index, CprPlane& plane) {

@@ -1,11 +1,14 @@
 // A job's duty is applied either to each ink's tone curve, or as one factor to its colour table.
 #pragma once
 
+#include <algorithm>
 #include <optional>
+#include <ranges>
 #include <span>
 
 #include "halftone/common/engine_build.h"
 #include "halftone/pipeline/colour/lut/duty_factor.h"
+#include "halftone/pipeline/stage/halftone_curves.h"
 
 namespace kova::halftone {
 
@@ -26,6 +29,16 @@ inline std::optional<DutyMode> RequireDutyFactor(std::span<const int32_t> block,
         case DutyFactorCheck::FactorOutOfRange: return build.Fail(codes.factor_out_of_range);
         default: return build.Fail(codes.not_a_factor_block);
     }
+}
+
+// Either all `blocks` are lists of duties, or none is and `factor_block` holds the factor.
+template <std::ranges::sized_range Blocks>
+std::optional<DutyMode> UniformDutyMode(const Blocks& blocks, std::span<const int32_t> factor_block,
+                                        const InkSetList& ink_set, const DutyModeCodes& codes, EngineBuild build) {
+    const auto lists = std::ranges::count_if(blocks, [&](const auto& duty) { return CheckDutyValues(duty, ink_set); });
+    if (lists == std::ssize(blocks)) return DutyMode::PerInk;
+    if (lists > 0) return build.Fail(codes.mixed);
+    return RequireDutyFactor(factor_block, codes, build);
 }
 
 }  // namespace kova::halftone

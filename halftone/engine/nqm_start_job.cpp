@@ -23,7 +23,7 @@ bool HasDutyWithoutGroup(const NqmInstance& instance) {
 // The half-scale kernels do nothing but the plain look-up.
 bool SuitsHalfScale(const JobSetup& job, const PlaneGroupSet& groups) {
     return !groups.direct_inks && job.values.extra_ink.type == ExtraInk::Type::Off && job.values.blank_option == 0 &&
-           IsGridLutKind(job.pipeline.conversion.GetLutKind());
+           job.PipelineIsGridLut();
 }
 
 bool BindTables(ColourPipeline& pipeline, const PlaneGroupSet& groups, MemoryPool& pool) {

@@ -12,15 +12,14 @@ constexpr DutyModeCodes DUTY_CODES{{6151, 0}, {6152, 0}};
 bool CreateGammaOnlyLuts(const JobSetup& job, PlaneGroupSet& set) {
     for (size_t group = 0; group < job.GroupCount(); ++group) {
         set.luts[group] = CreateGammaOnlyLut(*job.resources.groups[group].colour_set,
-                                             job.pipeline.conversion.GetConversionModel(), job.halftone, job.pool);
+                                             job.PipelineConversionModel(), job.halftone, job.pool);
     }
     return set.luts[0] != nullptr;
 }
 
 bool CreateColourTables(const JobSetup& job, PlaneGroupSet& set) {
-    const LutKind kind = job.pipeline.conversion.GetLutKind();
-    if (kind == LutKind::None) return !job.pipeline.stage->IsMethod4Only() || CreateGammaOnlyLuts(job, set);
-    if (!CreateGroupLuts(job, kind, set)) return false;
+    if (!job.PipelineHasLut()) return !job.PipelineIsMethod4Only() || CreateGammaOnlyLuts(job, set);
+    if (!CreateGroupLuts(job, job.PipelineLutKind(), set)) return false;
     if (!job.option.user_spec_color) return true;
     set.direct_inks = BuildDirectInkTable(UserSpecColorBytes(job.option.user_spec_color), job.option.clear_flag,
                                           job.ink_set, job.pool);
@@ -104,11 +103,11 @@ std::optional<PlaneGroupSet> SetupPlaneGroups(const JobSetup& job) {
         !CreateGroupScreens(job, stage.GetScreenBuild(), set)) {
         return std::nullopt;
     }
-    if (stage.IsMethod4Only()) {
+    if (job.PipelineIsMethod4Only()) {
         CreateGroupDotLevels(job, DotLevelLayout::ByCellSize, stage.GetStageToneMappingFlag(), set);
         if (!set.dot_levels[0]) return std::nullopt;
     }
-    if (IsGridLutKind(job.pipeline.conversion.GetLutKind())) {
+    if (job.PipelineIsGridLut()) {
         for (size_t group = 0; group < job.GroupCount(); ++group)
             if (!SetInkThresholds(job, group, set)) return std::nullopt;
     }

@@ -23,6 +23,13 @@ struct JobSetup {
     MemoryPool& pool;
 
     size_t GroupCount() const { return resources.groups.size(); }
+
+    ConversionModel PipelineConversionModel() const { return pipeline.conversion.GetConversionModel(); }
+    LutKind PipelineLutKind() const { return pipeline.conversion.GetLutKind(); }
+    bool PipelineHasLut() const { return PipelineLutKind() != LutKind::None; }
+    bool PipelineIsGridLut() const { return IsGridLutKind(PipelineLutKind()); }
+    int PipelineGridSize() const { return GetConversionGridSize(PipelineLutKind()); }
+    bool PipelineIsMethod4Only() const { return pipeline.stage->IsMethod4Only(); }
 };
 
 // By group, then by pass. What a job does not have is null.

@@ -11,6 +11,8 @@ constexpr int32_t UNSUPPORTED_INK_COUNT = 7211;
 constexpr int32_t UNSUPPORTED_GRAY_INK_COUNT = 7213;
 constexpr int32_t GROUP_CURVES_DIFFER = 7701;
 
+constexpr CodeList INK_COUNTS = {1, 4, 5, 6, 7, 8};
+constexpr CodeList GRAY_INK_COUNTS = {6, 8};
 constexpr uint8_t DIFFUSED = 255;
 
 bool IsGray(const JobSetup& job) {
@@ -19,11 +21,7 @@ bool IsGray(const JobSetup& job) {
 
 std::optional<DutyMode> AbrDutyMode(const JobSetup& job) {
     const auto blocks = std::span(job.values.duty).first(job.GroupCount());
-    const auto lists =
-        std::ranges::count_if(blocks, [&](const DutyBlock& duty) { return CheckDutyValues(duty, job.ink_set); });
-    if (lists == std::ssize(blocks)) return DutyMode::PerInk;
-    if (lists > 0) return NQM_BUILD.Fail(DUTY_CODES.mixed);
-    return RequireDutyFactor(job.option.multi_duty, DUTY_CODES, NQM_BUILD);
+    return UniformDutyMode(blocks, job.option.multi_duty, job.ink_set, DUTY_CODES, NQM_BUILD);
 }
 
 bool AttachInkData(const JobSetup& job, PlaneGroupSet& set) {
@@ -62,8 +60,8 @@ bool WriteAbrHeader(const JobSetup& job, AbrHeader& header) {
     const InkSetList& ink_set = job.ink_set;
     const int32_t count = ink_set.GetInkCount();
     if (count > MAX_ABR_INKS || ink_set.GetLutOrderCount() != count) return NqmFail(INKS_DO_NOT_FIT);
-    if (count == 2 || count == 3) return NqmFail(UNSUPPORTED_INK_COUNT);
-    if (IsGray(job) && count != 6 && count != 8) return NqmFail(UNSUPPORTED_GRAY_INK_COUNT);
+    if (INK_COUNTS.Find(count) < 0) return NqmFail(UNSUPPORTED_INK_COUNT);
+    if (IsGray(job) && GRAY_INK_COUNTS.Find(count) < 0) return NqmFail(UNSUPPORTED_GRAY_INK_COUNT);
     if (!GroupsShareTheirCurves(header.tables)) return NqmFail(GROUP_CURVES_DIFFER);
 
     header.ink_count = count;

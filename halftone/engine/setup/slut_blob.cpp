@@ -14,8 +14,8 @@ constexpr int32_t SCREEN_ROWS = 3;
 
 std::optional<PlaneGroupSet> BuildSlutTables(const JobSetup& job) {
     const auto duty_mode = ChooseDutyMode(job, DUTY_CODES);
-    const LutKind kind = job.pipeline.conversion.GetLutKind();
-    if (!duty_mode || kind == LutKind::None || (job.GroupCount() > 1 && kind != LutKind::Rgb)) return std::nullopt;
+    const LutKind kind = job.PipelineLutKind();
+    if (!duty_mode || !job.PipelineHasLut() || (job.GroupCount() > 1 && kind != LutKind::Rgb)) return std::nullopt;
     PlaneGroupSet set;
     const bool built = CreateGroupLuts(job, kind, set) && CreateGroupCurves(job, *duty_mode, {}, set) &&
                        CreateGroupScreens(job, SCREEN_BUILD, set);
@@ -38,7 +38,7 @@ void WriteLutRecord(SetupWriter& out, const JobSetup& job, size_t group, const C
         return;
     }
     const uint32_t tag = lut.kind == LutKind::Rgb ? TAG_RGB_LUT + static_cast<uint32_t>(group) : TAG_CMYK_LUT;
-    BeginLutRecord(out, tag, ink_count, job.halftone.output_type, GetConversionGridSize(lut.kind));
+    BeginLutRecord(out, tag, ink_count, job.halftone.output_type, job.PipelineGridSize());
     const GridLut& grid = *lut.grid;
     CodeList planes;
     for (const int32_t ink : job.ink_set.inks.Codes()) planes.Append(job.ink_set.FindLutOrderIndex(ink));
@@ -47,11 +47,11 @@ void WriteLutRecord(SetupWriter& out, const JobSetup& job, size_t group, const C
     out.EndRecord();
 }
 
-void WriteGridNodeRecord(SetupWriter& out, LutKind kind) {
-    const int nodes = GetConversionGridSize(kind);
+void WriteGridNodeRecord(SetupWriter& out, const JobSetup& job) {
+    const int nodes = job.PipelineGridSize();
     out.BeginRecord(TAG_GRID_NODES, 1);
     out.WriteU16Le(nodes);
-    for (const uint8_t position : GetGridNodePositions(nodes, kind)) out.WriteU8(position);
+    for (const uint8_t position : GetGridNodePositions(nodes, job.PipelineLutKind())) out.WriteU8(position);
     out.EndRecord();
 }
 
@@ -92,7 +92,7 @@ bool WriteSlutRecords(SetupWriter& out, const JobSetup& job, const PlaneGroupSet
     const auto tags = InkTags::OfInks(job.ink_set.inks);
     if (tags.empty()) return false;
     for (size_t group = 0; group < job.GroupCount(); ++group) WriteLutRecord(out, job, group, *set.luts[group]);
-    WriteGridNodeRecord(out, set.luts[0]->kind);
+    WriteGridNodeRecord(out, job);
     WriteToneRecords(out, job, set, tags);
     return WriteScreenRecords(out, *set.screens, tags);
 }
