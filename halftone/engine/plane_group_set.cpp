@@ -11,8 +11,8 @@ constexpr DutyModeCodes DUTY_CODES{{6151, 0}, {6152, 0}};
 
 bool CreateGammaOnlyLuts(const JobSetup& job, PlaneGroupSet& set) {
     for (size_t group = 0; group < job.GroupCount(); ++group) {
-        set.luts[group] = CreateGammaOnlyLut(*job.resources.groups[group].colour_set,
-                                             job.PipelineConversionModel(), job.halftone, job.pool);
+        set.luts[group] = CreateGammaOnlyLut(*job.resources.groups[group].colour_set, job.PipelineConversionModel(),
+                                             job.halftone, job.pool);
     }
     return set.luts[0] != nullptr;
 }

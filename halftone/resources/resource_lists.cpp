@@ -63,7 +63,8 @@ std::string_view ScreenSignatureOf(int32_t id, ResourceCache& cache) {
 
 bool AllScreensOfOneType(const IdList& ids, ResourceCache& cache) {
     const std::string_view first = ScreenSignatureOf(ids.front(), cache);
-    return !first.empty() && std::ranges::all_of(ids, [&](int32_t id) { return ScreenSignatureOf(id, cache) == first; });
+    return !first.empty() &&
+           std::ranges::all_of(ids, [&](int32_t id) { return ScreenSignatureOf(id, cache) == first; });
 }
 
 }  // namespace

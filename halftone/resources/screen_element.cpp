@@ -128,7 +128,8 @@ bool CellsTileTheMatrix(const TiledHeader& header, EngineBuild build) {
     const ScreenElement& element = header.element;
     return AllHold({{element.width % element.cell_width == 0, TILED_PARTIAL_COLUMN},
                     {element.height % element.cell_height == 0, TILED_PARTIAL_ROW},
-                    {header.cell_count == int64_t{element.ScreenSetCellColumns()} * element.ScreenSetCellRows(), TILED_BAD_CELL_COUNT},
+                    {header.cell_count == int64_t{element.ScreenSetCellColumns()} * element.ScreenSetCellRows(),
+                     TILED_BAD_CELL_COUNT},
                     {element.shift_x <= 0 || element.shift_y <= 0, TILED_TWO_SHIFTS},
                     {element.shift_x >= 0 && element.shift_x % element.cell_width == 0, TILED_BAD_SHIFT_X},
                     {element.shift_y >= 0 && element.shift_y % element.cell_height == 0, TILED_BAD_SHIFT_Y},
@@ -163,7 +164,8 @@ int32_t ScreenElement::ScreenSetThreshold(int32_t x, int32_t y) const {
     return WordAt(data, index + index / 2) >> (index % 2 * 4) & THRESHOLD_MASK;
 }
 
-std::optional<SortedThreshold> ScreenElement::ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns, int32_t rows) const {
+std::optional<SortedThreshold> ScreenElement::ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns,
+                                                                       int32_t rows) const {
     if (columns < 1 || columns > std::min(width, MAX_CELL_SIDE)) return std::nullopt;
     if (rows < 1 || rows > std::min(height, MAX_CELL_SIDE)) return std::nullopt;
     const int32_t cells_per_row = width / columns;

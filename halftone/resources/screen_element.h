@@ -39,7 +39,8 @@ struct ScreenElement {
     int32_t ScreenSetThreshold(int32_t x, int32_t y) const;
 
     // Sees the matrix as cells of the given size (at most 4 x 4), in row order. A tiled one takes only its own size.
-    std::optional<SortedThreshold> ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns, int32_t rows) const;
+    std::optional<SortedThreshold> ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns,
+                                                            int32_t rows) const;
 };
 
 std::optional<ScreenElement> ParseScreenElement(std::span<const uint8_t> bytes, EngineBuild build);

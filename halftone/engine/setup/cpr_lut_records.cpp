@@ -8,6 +8,7 @@ namespace {
 enum LutForm : uint8_t { DENSE_GRID, RESOURCE_GRID, GRAY_TABLE, NO_LUT };
 
 constexpr uint32_t ALL_CHANNELS = 0xFFFF;
+constexpr uint32_t COORDINATE_RECORD_VERSION = 1;
 constexpr uint32_t NODE_RECORD_VERSION = 2;
 
 // Ends a record with a table for each plane, behind their count and offsets.
@@ -51,7 +52,7 @@ public:
     }
 
     int32_t WriteLuts(int32_t ink_set_id) {
-        m_Out.BeginRecord(Lut(0).dimension == 3 ? TAG_PLANE_RGB_LUTS : TAG_PLANE_CMYK_LUTS, 1);
+        m_Out.BeginRecord(Lut(0).dimension == 3 ? TAG_PLANE_RGB_LUTS : TAG_PLANE_CMYK_LUTS);
         m_Out.WriteU8(Lut(0).ink_count);
         m_Out.WriteU8(m_Depth);
         m_Out.WriteU8(ink_set_id);
@@ -69,14 +70,14 @@ public:
 
     // The coordinate of every input level on one of the two grids.
     int32_t WriteCoordinates(uint32_t tag, CprGrid CprGridLut::*grid) {
-        BeginListRecord(m_Out, tag, 1, 2 * m_Depth, std::tuple_size_v<CoordinateTable>);
+        BeginListRecord(m_Out, tag, COORDINATE_RECORD_VERSION, CoordinateSize(), std::tuple_size_v<CoordinateTable>);
         return EndWithPlaneTables(m_Out, m_Planes.size(), [&](size_t plane) {
             for (const uint32_t coordinate : (Lut(plane).*grid).coordinates) WriteCoordinate(coordinate);
         });
     }
 
     int32_t WriteResourceCoordinatesOfNodes() {
-        BeginListRecord(m_Out, TAG_RESOURCE_COORDINATES, 1, 2 * m_Depth, m_NodesPerAxis);
+        BeginListRecord(m_Out, TAG_RESOURCE_COORDINATES, COORDINATE_RECORD_VERSION, CoordinateSize(), m_NodesPerAxis);
         return EndWithPlaneTables(m_Out, m_Planes.size(), [&](size_t plane) {
             const CoordinateTable& table = Lut(plane).resource.coordinates;
             for (const uint32_t level : Levels(plane))
@@ -92,6 +93,7 @@ public:
     }
 
 private:
+    int CoordinateSize() const { return 2 * m_Depth; }
     const CprGridLut& Lut(size_t plane) const { return *m_Planes[plane].grid_lut; }
     const CprGrid& Grid(size_t plane) const { return m_Form == DENSE_GRID ? Lut(plane).dense : Lut(plane).resource; }
     std::span<const uint32_t> Levels(size_t plane) const {
@@ -102,7 +104,7 @@ private:
     void WriteCoordinate(uint32_t coordinate) {
         constexpr uint32_t LOW_BITS = (1 << RESOURCE_FRACTION_BITS) - 1;
         if (m_Depth == 1) coordinate = (coordinate & ~LOW_BITS) << 1 | (coordinate & LOW_BITS);
-        m_Out.WriteValue(coordinate, 2 * m_Depth);
+        m_Out.WriteValue(coordinate, CoordinateSize());
     }
 
     SetupWriter& m_Out;
@@ -137,7 +139,7 @@ void WriteGrayRecords(SetupWriter& out, const CprGrayLut& lut, int32_t ink_set_i
     info.lut_table_size = GRAY_TABLE_ROWS * info.node_size;
     info.lut_record_size = WriteGrayLutRecord(out, lut.table, lut.ink_count, ink_set_id);
 
-    BeginListRecord(out, TAG_GRID_NODES, NODE_RECORD_VERSION, 1, GRAY_TABLE_ROWS);
+    BeginListRecord(out, TAG_GRID_NODES, NODE_RECORD_VERSION, sizeof(uint8_t), GRAY_TABLE_ROWS);
     info.node_record_size = EndWithPlaneTables(out, 1, [&](size_t) {
         for (const uint8_t level : GetGridNodePositions(GRAY_TABLE_ROWS, LutKind::Gray)) out.WriteU8(level);
     });

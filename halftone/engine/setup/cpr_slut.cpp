@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t MAX_MATRICES = 16;
 constexpr uint32_t REFERENCED_SCREEN_ROW = 1;
-constexpr int32_t EXTENDED_TONE_VERSION = 3;
 
 using Matrices = std::vector<const ScreenMatrix*>;
 

@@ -16,7 +16,7 @@ constexpr uint32_t SHIFT_VERTICAL = 1;
 constexpr uint32_t SHIFT_HORIZONTAL = 2;
 
 int32_t WriteNumberRecord(SetupWriter& out, uint32_t tag, size_t number) {
-    out.BeginRecord(tag, 1);
+    out.BeginRecord(tag);
     out.WriteU8(static_cast<uint32_t>(number));
     return out.EndRecord();
 }
@@ -40,7 +40,7 @@ std::vector<InkTags> InkTags::OfChannels(const CodeList& channels) {
 }
 
 void BeginLutRecord(SetupWriter& out, uint32_t tag, int ink_count, int32_t ink_set_id, int nodes_per_axis) {
-    out.BeginRecord(tag, 1);
+    out.BeginRecord(tag);
     out.WriteU8(ink_count);
     out.WriteU8(ink_set_id);
     out.WriteU16Le(nodes_per_axis);
@@ -58,7 +58,7 @@ void WriteScreenHeaderRecord(SetupWriter& out, size_t matrix_count) {
 }
 
 int32_t WriteMatrixRecord(SetupWriter& out, size_t index, const ScreenMatrix& matrix) {
-    out.BeginRecord(TAG_FIRST_MATRIX + static_cast<uint32_t>(index), 1);
+    out.BeginRecord(TAG_FIRST_MATRIX + static_cast<uint32_t>(index));
     out.WriteU16Le(matrix.width);
     out.WriteU16Le(matrix.height);
     out.WriteU8(matrix.layout == ScreenLayout::RowPairs ? 1 : 0);
@@ -75,7 +75,7 @@ int32_t WriteMatrixReferenceRecord(SetupWriter& out, uint32_t tag, size_t matrix
 }
 
 int32_t WriteOffsetRecord(SetupWriter& out, uint32_t tag, ScreenOffset offset) {
-    out.BeginRecord(tag, 1);
+    out.BeginRecord(tag);
     out.WriteU16Le(offset.x);
     out.WriteU16Le(offset.y);
     return out.EndRecord();

@@ -29,7 +29,9 @@ public:
     static std::vector<InkTags> OfChannels(const CodeList& channels);
 
     uint32_t Tone() const { return TONE + m_Base + m_Slot; }
-    uint32_t MatrixReference(uint32_t screen_row) const { return MATRIX_REFERENCE + m_Base + 16 * m_Slot + screen_row; }
+    uint32_t MatrixReference(uint32_t screen_row) const {
+        return MATRIX_REFERENCE + m_Base + ROWS_PER_SLOT * m_Slot + screen_row;
+    }
     uint32_t Offset() const { return OFFSET + m_Base + m_Slot; }
 
 private:
@@ -37,6 +39,7 @@ private:
     static constexpr uint32_t MATRIX_REFERENCE = 0x40100;
     static constexpr uint32_t OFFSET = 0x50000;
     static constexpr uint32_t CHANNEL_BASE = 0x1000;
+    static constexpr uint32_t ROWS_PER_SLOT = 16;
 
     InkTags(uint32_t base, uint32_t slot) : m_Base(base), m_Slot(slot) {}
 

@@ -18,9 +18,13 @@ void SetupWriter::MarkOffset(OffsetTable table, size_t index) {
     StoreValue(table.position + index * WORD_SIZE, PayloadSize(), WORD_SIZE);
 }
 
-void SetupWriter::BeginRecord(uint32_t tag, uint32_t version) {
+void SetupWriter::WriteRecordHeader(uint32_t tag, uint32_t length) {
     WriteU32Le(tag);
-    WriteZeros(WORD_SIZE);
+    WriteU32Le(length);
+}
+
+void SetupWriter::BeginRecord(uint32_t tag, uint32_t version) {
+    WriteRecordHeader(tag, 0);  // EndRecord knows the length
     m_PayloadStart = m_Size;
     WriteU32Le(version);
 }
@@ -32,7 +36,7 @@ int32_t SetupWriter::EndRecord() {
 }
 
 void SetupWriter::WriteEndRecord() {
-    WriteZeros(RECORD_HEADER_SIZE);
+    WriteRecordHeader(0, 0);
 }
 
 }  // namespace kova::halftone

@@ -39,12 +39,14 @@ public:
     void MarkOffset(OffsetTable table, size_t index);
 
     // A payload begins with its version. EndRecord returns the size of the record with its header.
-    void BeginRecord(uint32_t tag, uint32_t version);
+    void BeginRecord(uint32_t tag, uint32_t version = 1);
     int32_t EndRecord();
 
     void WriteEndRecord();
 
 private:
+    void WriteRecordHeader(uint32_t tag, uint32_t length);
+
     void StoreValue(uint64_t position, uint32_t value, int bytes) {
         if (position + static_cast<uint64_t>(bytes) > m_Block.size()) return;
         for (int i = 0; i < bytes; ++i)

@@ -49,7 +49,7 @@ void WriteLutRecord(SetupWriter& out, const JobSetup& job, size_t group, const C
 
 void WriteGridNodeRecord(SetupWriter& out, const JobSetup& job) {
     const int nodes = job.PipelineGridSize();
-    out.BeginRecord(TAG_GRID_NODES, 1);
+    out.BeginRecord(TAG_GRID_NODES);
     out.WriteU16Le(nodes);
     for (const uint8_t position : GetGridNodePositions(nodes, job.PipelineLutKind())) out.WriteU8(position);
     out.EndRecord();

@@ -95,7 +95,7 @@ std::optional<DensityExtras> DensitySource::Read(int32_t ink_code, int32_t first
 }
 
 int32_t WriteToneRecord(SetupWriter& out, uint32_t tag, const ToneRecord& record) {
-    out.BeginRecord(tag, record.extension ? 3 : 2);
+    out.BeginRecord(tag, record.extension ? EXTENDED_TONE_VERSION : PLAIN_TONE_VERSION);
     out.WriteU8(record.table.size_count);
     out.WriteU16Le(AMOUNT_SIZE);
     if (record.extension) {

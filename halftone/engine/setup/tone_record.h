@@ -41,8 +41,11 @@ private:
     int32_t m_PositionSize = 0;
 };
 
+inline constexpr int32_t PLAIN_TONE_VERSION = 2;
+inline constexpr int32_t EXTENDED_TONE_VERSION = 3;
+
 struct ToneRecord {
-    // What version 3 has beyond version 2.
+    // What the extended version has beyond the plain one.
     struct Extension {
         bool by_level;  // a row for each level, not a column for each dot size
         bool no_extras;
