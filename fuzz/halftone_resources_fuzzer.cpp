@@ -17,8 +17,19 @@ enum Job : uint8_t { SCREENED_INKS, DIFFUSED_INKS, GRAY, RGB, MONO, CPR_LISTS, C
 constexpr uint8_t HLC_ID_BYTE = FIRST_FREE_RESOURCE_ID;
 constexpr uint8_t PRINTER_ID[] = {0x20, 4, 0, 90, 100, 110};
 
-// A few bytes can ask for a huge table. That is for the host to refuse, as this one does.
-constexpr size_t MAX_BLOCK = 4 << 20;
+// A few bytes can ask for a huge table. That is for the host to refuse, as this one does. Only RGB and MONO get room
+// for a grid of the built-in size, which takes as long to fill as thirty other runs.
+constexpr size_t SMALL_BLOCK = 256 << 10;
+constexpr size_t GRID_BLOCK = 4 << 20;
+
+template <size_t MaxBlock>
+void* AllocateUpTo(size_t count, size_t size) {
+    return count > MaxBlock ? nullptr : std::calloc(count, size);
+}
+
+bool NeedsFullGrid(Job job) {
+    return job == RGB || job == MONO;
+}
 
 HalftoneMode ModeOf(Job job) {
     HalftoneMode mode = job == CPR_LISTS || job == CPR_BYTE_LISTS ? SMALL_LIST_MODE : SMALL_MODE;
@@ -44,11 +55,9 @@ int32_t IdOfByte(uint8_t byte) {
     return id == HLC_ID_BYTE ? HLC_TABLE_RESOURCE : id;
 }
 
-void Prepare(ResourceHost& host, std::span<const uint8_t> input) {
+void Prepare(ResourceHost& host, Job job, std::span<const uint8_t> input) {
     host.resources[IdOfByte(input[1])].assign(input.begin() + 2, input.end());
-    host.services.alloc = [](size_t count, size_t size) {
-        return count > MAX_BLOCK ? nullptr : std::calloc(count, size);
-    };
+    host.services.alloc = NeedsFullGrid(job) ? AllocateUpTo<GRID_BLOCK> : AllocateUpTo<SMALL_BLOCK>;
 }
 
 void RunNqm(Job job, std::span<const uint8_t> input) {
@@ -59,7 +68,7 @@ void RunNqm(Job job, std::span<const uint8_t> input) {
 
     NqmRig rig(SoundResources(), image.Describe(in_inks ? DIRECT_INK_INPUT_BASE + 4 : INPUT_TYPE_RGB),
                HalftoneOf(ModeOf(job), job == MONO ? SAMPLE_INK_SET_MONO : SAMPLE_INK_SET_FOUR));
-    Prepare(rig.host, input);
+    Prepare(rig.host, job, input);
     rig.option.printer_id = PRINTER_ID;
     if (job == GRAY) {
         rig.option.abwp_adj = {.circle_x = 20, .mono_brightness = 5};
@@ -72,7 +81,7 @@ void RunNqm(Job job, std::span<const uint8_t> input) {
 
 void RunCpr(Job job, std::span<const uint8_t> input) {
     CprRig rig(SoundResources(), HalftoneOf(ModeOf(job)));
-    Prepare(rig.host, input);
+    Prepare(rig.host, job, input);
     rig.option.printer_id = PRINTER_ID;
     rig.plane_count = 2;
     rig.settings.no_extras = 0;
@@ -94,11 +103,14 @@ std::vector<Input> Seeds() {
         for (const Job job : {SCREENED_INKS, DIFFUSED_INKS, CPR_LISTS})
             seeds.push_back(Seed(job, id, sound.at(IdOfByte(id))));
     }
-    for (const Job job : {GRAY, RGB, MONO, CPR_GRAY})
-        seeds.push_back(Seed(job, SMALL_COLOUR_SET, sound.at(SMALL_COLOUR_SET)));
+    for (const Job job : {GRAY, CPR_GRAY}) seeds.push_back(Seed(job, SMALL_COLOUR_SET, sound.at(SMALL_COLOUR_SET)));
+    // Without the 256 rows of gray printing, which these jobs never read.
+    for (const Job job : {RGB, MONO}) seeds.push_back(Seed(job, SMALL_COLOUR_SET, SmallGridColours().Build()));
     seeds.push_back(Seed(GRAY, SMALL_COLOUR_SET, PackResource(sound.at(SMALL_COLOUR_SET))));
     seeds.push_back(Seed(CPR_LISTS, SMALL_LISTED_COLOUR_SET,
                          ColourSetBuilder().WideGrid(ComplementTable()).DoubleGamma().Gamma().Build()));
+    // The grid builder is the same for both builds, and a list lets it work on three nodes.
+    seeds.push_back(Seed(CPR_BYTE_LISTS, SMALL_LISTED_COLOUR_SET, SmallGridColours().Build()));
     seeds.push_back(
         Seed(CPR_BYTE_LISTS, SMALL_COLOUR_SET_LIST,
              WriteColourSetList(std::vector<ColourSetListEntry>(2, {SMALL_LISTED_COLOUR_SET, {0, 99, 255}}))));
@@ -108,6 +120,8 @@ std::vector<Input> Seeds() {
 void Run(std::span<const uint8_t> input) {
     if (input.size() < 2) return;
     const auto job = static_cast<Job>(input[0] % JOB_COUNT);
+    // The faster jobs read every other resource just as well.
+    if (NeedsFullGrid(job) && IdOfByte(input[1]) != SMALL_COLOUR_SET) return;
     job >= CPR_LISTS ? RunCpr(job, input) : RunNqm(job, input);
 }
 

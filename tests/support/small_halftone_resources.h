@@ -66,11 +66,17 @@ inline samples::Resource DotsFor(const std::vector<int>& ink_codes, int bits = 1
     return samples::WriteDotDescription(inks);
 }
 
-inline samples::HalftoneResources SmallHalftoneResources() {
-    using namespace samples;
-    ColourSetBuilder colours;
+// All that colour and monochrome jobs read of a colour set.
+inline samples::ColourSetBuilder SmallGridColours() {
+    samples::ColourSetBuilder colours;
     colours.Grid(ComplementTable()).Mono({1, {0}, {0, 255}, {255, 0}}).DoubleGamma().Gamma();
     colours.GrayAxis({1, {1, 2, 3, 0}, {0, 255}, {255, 255, 255, 0, 0, 0, 0, 0}});
+    return colours;
+}
+
+inline samples::HalftoneResources SmallHalftoneResources() {
+    using namespace samples;
+    ColourSetBuilder colours = SmallGridColours();
     colours.InkLimit().Tint().GrayInks(GrayInkTable(SampleInks::Four));
 
     HalftoneResources small{{SMALL_MODE, SMALL_LIST_MODE}};
