@@ -19,7 +19,7 @@ TEST(DoubleGamma, BendsTheHighlightsByTheValueAtZero) {
 }
 
 TEST(DoubleGamma, InverseGivesEveryValueBack) {
-    for (int32_t at_0 = 100; at_0 <= 600; at_0 += 25) {
+    for (int32_t at_0 = 100; at_0 <= 600; at_0 += 5) {
         const ForwardGammaTable forward = BuildForwardGamma({at_0, 100});
         const InverseGammaTable inverse = BuildInverseGamma({at_0, 100});
         for (int value = 0; value < 256; ++value) ASSERT_EQ(LookupCurve8(inverse, forward[value]), value) << at_0;

@@ -99,6 +99,47 @@ TEST(DiffusionKernels, CoverFlatAreasAsTheirAmountSays) {
     }
 }
 
+// The diffused size covers 16 per level, as do the unused ones below it; the larger sizes cover a half and a quarter.
+CoverageTable TableDiffusingSize(int level_mode) {
+    CoverageTable table;
+    for (int level = 0; level < 256; ++level) {
+        std::vector<int> coverages;
+        for (int size = 0; size < 3; ++size) coverages.push_back(16 * level >> std::max(size - level_mode, 0));
+        table.push_back(coverages);
+    }
+    return table;
+}
+
+TEST(DiffusionKernels, CoverFlatAreasWithTheDiffusedSizeAndLeaveTheLargerSizesToTheScreen) {
+    constexpr int SIZE = 256;
+    const ReferenceScreen screen = ShuffledScreen(64, 64, 1);
+    for (const auto& [filter, name] : FILTERS) {
+        for (const int level_mode : {0, 1, 2}) {
+            const CoverageTable table = TableDiffusingSize(level_mode);
+            const int diffused_code = level_mode + 1;
+            for (const int level : {0, 1, 60, 128, 200, 254, 255}) {
+                SCOPED_TRACE(testing::Message() << name << ", level mode " << level_mode << ", level " << level);
+                KernelPlane plane({filter, 2, level_mode}, table, screen, SIZE);
+                const std::vector<uint8_t> ink(SIZE, static_cast<uint8_t>(level));
+                double dots = 0;
+                for (int line = 0; line < SIZE; ++line) {
+                    const DotCodes codes = plane.DiffuseLine(ink, 0, SIZE, line);
+                    for (int x = 0; x < SIZE; ++x) {
+                        const int screen_code = screen.Code(x, line, table[level]);
+                        if (std::max(codes[x], screen_code) > diffused_code) {
+                            ASSERT_EQ(codes[x], screen_code) << "pixel " << x << " of line " << line;
+                        } else {
+                            ASSERT_TRUE(codes[x] == 0 || codes[x] == diffused_code) << codes[x];
+                        }
+                        dots += codes[x] != 0;
+                    }
+                }
+                EXPECT_NEAR(dots / (SIZE * SIZE), 16 * level / 4080.0, level % 255 == 0 ? 0 : 0.005);
+            }
+        }
+    }
+}
+
 TEST(DiffusionKernels, WrapTheErrorsThatPileUpBehindTheRun) {
     KernelPlane plane({H2, 1, 0}, CoverageTable(256, {1000}), ShuffledScreen(8, 8, 1), 32);
     const std::vector<uint8_t> ink(32);
