@@ -161,6 +161,32 @@ TEST_F(HalftoneBands, HoldAnOddLineUntilItIsAskedFor) {
     EXPECT_EQ(number, 7);
 }
 
+// A line on its own is halftoned differently from one of a pair, so the handle with its own buffers is the reference.
+TEST_F(HalftoneBands, ALineThatAConversionLeftIsHalftonedFromTheLastCallersLines) {
+    const Band last_line = {6, 7};
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    const Planes expected = host.Print(rgb, {last_line});
+
+    HostHandle borrower(instance, WIDTH);
+    borrower.init.ht_caller_buffers = 1;
+    ASSERT_EQ(borrower.Start(), KOVA_OK);
+    int32_t size = 0;
+    ASSERT_EQ(HTIF_GetInputBufferSize(borrower.handle, &size, 2), KOVA_OK);
+    Bytes input(size);
+    HtDoParam param = borrower.ParamFor(rgb, last_line);
+    param.inputBuf = input.data();
+    param.inputBufSize = size;
+    Bytes planes(4 * 2 * WIDTH);
+    HtDoOutput converted{.outputData = planes.data()};
+    ASSERT_EQ(HTIF_DoConvertColor(borrower.handle, &param, &converted), KOVA_OK);
+    EXPECT_EQ(converted.outputLineNum, 0) << "it waits for a second line";
+
+    LineCollector lines(borrower.handle, 4, WIDTH, HEIGHT, 2);
+    ASSERT_EQ(HTIF_RemaindNormal(borrower.handle, lines.Output()), KOVA_OK);
+    lines.Collect();
+    EXPECT_EQ(lines.planes, expected);
+}
+
 TEST_F(HalftoneBands, ConvertToPlanesOfBytesAlsoWhereGrayPrintingHasWideValues) {
     host.init.ht_mode = HT_MODE_CONVERT_ONLY;
     for (const int32_t intent : {samples::SAMPLE_INTENT_RGB, samples::SAMPLE_INTENT_GRAY}) {
