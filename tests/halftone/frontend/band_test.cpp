@@ -100,6 +100,15 @@ TEST_F(HalftoneBands, GiveTheEnginesDotsForAnyPixelLayoutAndBandHeights) {
     }
 }
 
+TEST_F(HalftoneBands, PutNoDotOnWhiteAndSomeOnEveryInkOfGray) {
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    for (const auto& plane : host.Print(TestImage::Flat(WIDTH, 4, {255, 255, 255}), {{0, 3}, {3, 4}}))
+        EXPECT_EQ(std::ranges::count(plane, 0), WIDTH * 4);
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    for (const auto& plane : host.Print(TestImage::Flat(WIDTH, 4, {96, 96, 96})))
+        EXPECT_GT(std::ranges::count_if(plane, [](int dot) { return dot > 0; }), 0);
+}
+
 TEST_F(HalftoneBands, ExpandAnImageOfHalfThePrintersResolution) {
     host.image.image_res_x = 360;
     host.y_expand = 2;
