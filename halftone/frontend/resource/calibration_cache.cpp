@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -15,10 +16,11 @@ namespace {
 constexpr size_t COMPARED_BYTES = 768;
 constexpr size_t MAX_ENTRIES = 16;
 
-// As the host finds it in PARAM_CALIBRATION_CACHE. Addresses are cut to 32 bits and only identify.
+// As the host finds it in PARAM_CALIBRATION_CACHE. The address fields hold 32 bits; where addresses are wider, an
+// entry's whole address also fills its first two words, which are zero otherwise.
 struct CalibrationCacheBlock {
     struct Entry {
-        int32_t reserved[2];
+        int32_t wide_address[2];
         int32_t id;
         int32_t size;
         uint32_t address;
@@ -39,6 +41,17 @@ static_assert(sizeof(CalibrationCacheBlock) == 892);
 
 uint32_t LowAddress(const void* address) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+}
+
+CalibrationCacheBlock::Entry EntryOf(int32_t id, const std::vector<uint8_t>& data) {
+    CalibrationCacheBlock::Entry entry{
+        .id = id, .size = static_cast<int32_t>(data.size()), .address = LowAddress(data.data())};
+    if constexpr (sizeof(uintptr_t) > sizeof(entry.address)) {
+        static_assert(sizeof(uintptr_t) <= sizeof(entry.wide_address));
+        const auto address = reinterpret_cast<uintptr_t>(data.data());
+        std::memcpy(entry.wide_address, &address, sizeof address);
+    }
+    return entry;
 }
 
 // The caches of all instances in the process.
@@ -145,10 +158,7 @@ void CalibrationCache::PublishBlock() const {
                                 .calibration_option = m_Params.Int(PARAM_CALIBRATION_OPTION).value_or(0),
                                 .payload_length = static_cast<int32_t>(payload.size()),
                                 .payload_address = LowAddress(payload.data())};
-    for (const auto& [id, data] : m_Entries) {
-        block.entries[block.entry_count++] = {
-            .id = id, .size = static_cast<int32_t>(data->size()), .address = LowAddress(data->data())};
-    }
+    for (const auto& [id, data] : m_Entries) block.entries[block.entry_count++] = EntryOf(id, *data);
     SetBlock({reinterpret_cast<const uint8_t*>(&block), sizeof block});
 }
 

@@ -100,6 +100,15 @@ TEST_F(HalftoneBands, GiveTheEnginesDotsForAnyPixelLayoutAndBandHeights) {
     }
 }
 
+TEST_F(HalftoneBands, PutNoDotOnWhiteAndSomeOnEveryInkOfGray) {
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    for (const auto& plane : host.Print(TestImage::Flat(WIDTH, 4, {255, 255, 255}), {{0, 3}, {3, 4}}))
+        EXPECT_EQ(std::ranges::count(plane, 0), WIDTH * 4);
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    for (const auto& plane : host.Print(TestImage::Flat(WIDTH, 4, {96, 96, 96})))
+        EXPECT_GT(std::ranges::count_if(plane, [](int dot) { return dot > 0; }), 0);
+}
+
 TEST_F(HalftoneBands, ExpandAnImageOfHalfThePrintersResolution) {
     host.image.image_res_x = 360;
     host.y_expand = 2;
@@ -159,6 +168,32 @@ TEST_F(HalftoneBands, HoldAnOddLineUntilItIsAskedFor) {
     EXPECT_EQ(HTIF_SetVPosition(host.handle, -1), KOVA_ERR_PARAM);
     HTIF_GetVPosition(host.handle, &number);
     EXPECT_EQ(number, 7);
+}
+
+// A line on its own is halftoned differently from one of a pair, so the handle with its own buffers is the reference.
+TEST_F(HalftoneBands, ALineThatAConversionLeftIsHalftonedFromTheLastCallersLines) {
+    const Band last_line = {6, 7};
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    const Planes expected = host.Print(rgb, {last_line});
+
+    HostHandle borrower(instance, WIDTH);
+    borrower.init.ht_caller_buffers = 1;
+    ASSERT_EQ(borrower.Start(), KOVA_OK);
+    int32_t size = 0;
+    ASSERT_EQ(HTIF_GetInputBufferSize(borrower.handle, &size, 2), KOVA_OK);
+    Bytes input(size);
+    HtDoParam param = borrower.ParamFor(rgb, last_line);
+    param.inputBuf = input.data();
+    param.inputBufSize = size;
+    Bytes planes(4 * 2 * WIDTH);
+    HtDoOutput converted{.outputData = planes.data()};
+    ASSERT_EQ(HTIF_DoConvertColor(borrower.handle, &param, &converted), KOVA_OK);
+    EXPECT_EQ(converted.outputLineNum, 0) << "it waits for a second line";
+
+    LineCollector lines(borrower.handle, 4, WIDTH, HEIGHT, 2);
+    ASSERT_EQ(HTIF_RemaindNormal(borrower.handle, lines.Output()), KOVA_OK);
+    lines.Collect();
+    EXPECT_EQ(lines.planes, expected);
 }
 
 TEST_F(HalftoneBands, ConvertToPlanesOfBytesAlsoWhereGrayPrintingHasWideValues) {

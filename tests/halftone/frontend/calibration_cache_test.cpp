@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "base/util/byte_order.h"
@@ -80,6 +81,11 @@ TEST_F(CalibrationCacheTest, ConvertsAListedResourceOnceForAllThreads) {
     ASSERT_EQ(instance.bytes[PARAM_CALIBRATION_CACHE].size(), 892u);
     EXPECT_EQ((Ints{BlockWord(28), BlockWord(ENTRY_COUNT), BlockWord(FIRST_ENTRY_ID), BlockWord(552), BlockWord(860)}),
               (Ints{77, 1, LISTED, int32_t(results[0]->size()), int32_t(SwappingLink().size())}));
+    // The host can reach the converted bytes through the entry.
+    const uint8_t* entry = &instance.bytes[PARAM_CALIBRATION_CACHE][FIRST_ENTRY_ID - 8];
+    uintptr_t address = LoadLittle<uint32_t>(entry + 16);
+    if constexpr (sizeof(address) > sizeof(uint32_t)) std::memcpy(&address, entry, sizeof address);
+    EXPECT_EQ(address, reinterpret_cast<uintptr_t>(results[0]->data()));
     cache.reset();
     EXPECT_TRUE(instance.bytes[PARAM_CALIBRATION_CACHE].empty());
 }

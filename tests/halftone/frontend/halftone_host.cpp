@@ -7,7 +7,8 @@
 namespace kova::test {
 namespace {
 
-const Ints CCC_CONVERSIONS = {0, 1};
+// Value i of a CCC record is that of conversion i; room for more values than a record may have.
+const Ints CCC_CONVERSIONS = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 template <typename Container>
 int32_t Lend(std::map<ParamID, Container>& values, ParamID id, void** value, int32_t* element_size) {

@@ -14,12 +14,14 @@ protected:
     HalftoneResourceFiles() { instance.texts[PARAM_RESOURCE_DIRECTORY] = instance.directory.Path(); }
 
     // The second layer's screen in place of the first, behind a dozen resources that nobody asks for.
-    void WriteOverlay(int32_t print_mode) {
+    void WriteOverlay(int32_t print_mode) { WriteOverlay(instance.directory, print_mode); }
+
+    static void WriteOverlay(const TempDirectory& directory, int32_t print_mode) {
         samples::ContainerBuilder overlay(tdff::ResourceKind::Halftone);
         for (int32_t id = 500; id < 512; ++id) overlay.Bytes({tdff::ID_HALFTONE_RESOURCES, id}, Bytes(4));
         overlay.Bytes({tdff::ID_HALFTONE_RESOURCES, samples::SAMPLE_SCREEN},
                       samples::SampleHalftoneResources().resources.at(samples::SAMPLE_SCREEN + 1));
-        instance.directory.Write(OverlayName(print_mode), overlay.Build());
+        directory.Write(OverlayName(print_mode), overlay.Build());
     }
 
     static std::string OverlayName(int32_t print_mode) { return "kvmc_rsp" + std::to_string(print_mode) + ".tdf"; }
@@ -67,6 +69,20 @@ TEST_F(HalftoneResourceFiles, AreReadAgainOnlyWhenTheHostNamesOthers) {
     EXPECT_EQ(host.Start(), KOVA_OK);
     instance.texts[PARAM_HALFTONE_RESOURCE_PATH] = instance.directory.Write("other.tdf", "damaged too");
     EXPECT_EQ(host.Start(), HT_ENGINE_ERROR | 20205);
+}
+
+TEST_F(HalftoneResourceFiles, AnotherDirectoryBringsItsOwnOverlay) {
+    const Planes main_screen = EngineDots(rgb, halftone::INPUT_TYPE_RGB);
+    const Planes overlay_screen = EngineDots(rgb, halftone::INPUT_TYPE_RGB, {.cm_sub_type = 1});
+    TempDirectory plain;
+    WriteOverlay(ADDED_MODE);
+    plain.Write(OverlayName(ADDED_MODE), samples::ContainerBuilder(tdff::ResourceKind::Halftone).Build());
+
+    ASSERT_EQ(StartMode(ADDED_MODE), KOVA_OK);
+    EXPECT_EQ(host.Print(rgb), overlay_screen);
+    instance.texts[PARAM_RESOURCE_DIRECTORY] = plain.Path();
+    ASSERT_EQ(host.Start(), KOVA_OK);
+    EXPECT_EQ(host.Print(rgb), main_screen);
 }
 
 }  // namespace

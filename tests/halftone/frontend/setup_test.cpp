@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "base/platform/module.h"
+
 #include "tests/halftone/frontend/halftone_host.h"
 
 namespace kova::test {
@@ -27,6 +29,45 @@ TEST(HalftoneLibrary, AnswersNullHandlesAndRecords) {
     EXPECT_EQ(HTIF_GetSlut(nullptr, &number, nullptr), KOVA_ERR_PARAM);
     EXPECT_EQ(HTIF_EndPage(nullptr), KOVA_ERR_MEMORY);
     EXPECT_EQ(HTIF_Terminate(nullptr, 0), KOVA_OK);
+}
+
+TEST(HalftoneLibrary, LoadedByPathOffersItsFunctionsAndNothingOfItsEngine) {
+    platform::Module library;
+    ASSERT_TRUE(library.Load(KOVA_HT_PATH));
+    void (*function)() = nullptr;
+    for (const char* name : {"HTIF_Initialize",
+                             "HTIF_GetInkBufferSize",
+                             "HTIF_GetOutputBufferSize",
+                             "HTIF_StartPage",
+                             "HTIF_GetVPosition",
+                             "HTIF_SetVPosition",
+                             "HTIF_GetUnprocessedLineNum",
+                             "HTIF_DoConvertColor",
+                             "HTIF_DoHalftone",
+                             "HTIF_RemaindNormal",
+                             "HTIF_EndPage",
+                             "HTIF_Terminate",
+                             "HTIF_ReInitCheck",
+                             "HTIF_GetOutBufSizeInHtBuf",
+                             "HTIF_GetDoubleGamma",
+                             "HTIF_GetProcessLine",
+                             "HTIF_GetInkOrder",
+                             "HTIF_GetMsshtInfo",
+                             "HTIF_RemaindStacked",
+                             "HTIF_GetInputBufferSize",
+                             "HTIF_GetIntentBufferSize",
+                             "HTIF_GetCCCBufferSize",
+                             "HTIF_GetInputBufferExpansion",
+                             "HTIF_GetSlut",
+                             "HTIF_GetColorConvertData",
+                             "HTIF_GetDoubleGammaOrg"})
+        EXPECT_TRUE(library.Bind(name, function)) << name;
+    for (const char* name : {"NQM_CreateInstanceEx", "NQM_Halftone", "NQM_CPR_GetSlut", "HTIF_Remaind"})
+        EXPECT_FALSE(library.Bind(name, function)) << name;
+
+    decltype(&HTIF_Terminate) terminate = nullptr;
+    ASSERT_TRUE(library.Bind("HTIF_Terminate", terminate));
+    EXPECT_EQ(terminate(nullptr, 0), KOVA_OK);
 }
 
 TEST_F(HalftoneSetup, ReportsItsSizes) {
@@ -179,6 +220,16 @@ auto WithHandle(void (*change)(HostHandle&)) {
     return [=](HostInstance&, HostHandle& host) { change(host); };
 }
 
+// Lets conversion 0 print where the CCC image holds `values`, and takes a parameter away.
+auto WithCccValues(const Ints& values, ParamID missing = 0) {
+    static const TestImage selector = TestImage::Flat(WIDTH, 4, {1});
+    return [=](HostInstance& instance, HostHandle& host) {
+        host.ccc_image = &selector;
+        host.ccc_values = values;
+        instance.ints.erase(missing);
+    };
+}
+
 TEST(HalftoneLibrary, AFailedSetUpGivesItsCodeAndMessageAndLeavesNoHandle) {
     const std::string colour_control = "HT: color control parameter error\n";
     const std::map<ParamID, Ints> reduction = {
@@ -218,6 +269,13 @@ TEST(HalftoneLibrary, AFailedSetUpGivesItsCodeAndMessageAndLeavesNoHandle) {
          "HT: spot color table error\n"},
         {"no reduction table", WithInts(reduction), KOVA_ERR_INTERNAL},
         {"five-channel range", WithInts(long_reduction), KOVA_ERR_PARAM_OUTRANGE},
+        {"17 reduction rates", WithInts({{PARAM_WHITE_PRINT, {1}}, {PARAM_WHITE_REDUCTION_RATE, Ints(17)},
+                                         {PARAM_WHITE_REDUCTION_MIN, {0}}, {PARAM_WHITE_MAX, {0}},
+                                         {PARAM_WHITE_MIN, {0}}, {PARAM_WHITE_RATE, {0}}}),
+         KOVA_ERR_PARAM_OUTRANGE},
+        {"11 CCC values", WithCccValues(Ints(11, 1)), KOVA_ERR_PARAM_OUTRANGE},
+        {"CCC without resolution", WithCccValues({1}, KVIDS32_PRT_RES_X), KOVA_ERR_PARAM},
+        {"CCC without rasters", WithCccValues({1}, KVIDS32_PRT_RES_y), KOVA_ERR_PARAM},
         {"ink set", WithInts({{PARAM_HT_OUTPUT_TYPE, {9999}}}), HT_ENGINE_ERROR | 20006,
          "HT: Halftone Module Initialize Error(20006:"},
         {"medium", WithInts({{PARAM_HT_MEDIA_TYPE, {9}}}), HT_ENGINE_ERROR | 20205,
@@ -233,6 +291,14 @@ TEST(HalftoneLibrary, AFailedSetUpGivesItsCodeAndMessageAndLeavesNoHandle) {
         EXPECT_EQ(host.handle, nullptr) << fault.what;
         EXPECT_EQ(std::string(instance.log.GetMessage()).substr(0, fault.message.size()), fault.message) << fault.what;
     }
+}
+
+TEST_F(HalftoneSetup, TakesBlocksThatHoldMoreThanTheyDeclare) {
+    Bytes printer_id = {0x20, 201};
+    printer_id.resize(2 + 201 + 3, 128);
+    instance.bytes[PARAM_HT_PRINTER_ID] = printer_id;
+    instance.bytes[PARAM_HT_SPOT_COLOR_TABLE] = {4, 0, 2, 0, 11, 12, 13, 14, 21, 22, 23, 24, 99};
+    EXPECT_EQ(host.Initialize(), KOVA_OK);
 }
 
 TEST_F(HalftoneSetup, AFailureDeletesAHandleThatExisted) {
