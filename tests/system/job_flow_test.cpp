@@ -94,21 +94,41 @@ TEST(JobFlow, ThePrinterIsToldTheSizeOfAKnownPaper) {
 
 TEST(JobFlow, BannerPagesFollowEachOtherOnOneSheet) {
     constexpr int32_t HEIGHT = 75;
-    for (const bool ready_made : {false, true}) {
-        HostInMode host(MODE_SCREENED);
-        host.Set(KOVA_PARAM_PAGE_KIND, {KOVA_PAGE_BANNER});
-        host.Set(KOVA_PARAM_THREAD_COUNT, {2});
-        host.StartJob();
-        for (const uint32_t seed : {0u, 1u, 2u})
-            ASSERT_EQ(host.PrintPage(Pattern(HEIGHT, seed, ready_made), {20}), KOVA_OK);
-        ASSERT_EQ(host.EndJob(), KOVA_OK);
+    // Ready-made dots of two layers go into the first.
+    const struct {
+        int32_t mode;
+        int32_t inks;
+        int dot;
+        std::vector<int> layers;
+    } MODES[] = {{MODE_SCREENED, 4, LARGE_DOT, {0}}, {MODE_LAYERED, 6, 1, {1, 2}}};
+    for (const auto& [mode, inks, dot, layers] : MODES) {
+        for (const bool ready_made : {false, true}) {
+            HostInMode host(mode);
+            host.Set(KOVA_PARAM_PAGE_KIND, {KOVA_PAGE_BANNER});
+            host.Set(KOVA_PARAM_THREAD_COUNT, {2});
+            host.StartJob();
+            for (const uint32_t seed : {0u, 1u, 2u}) {
+                const auto sample = [=](int32_t x, int32_t y, int32_t channel) {
+                    return Noise(2, seed)(x, y, channel) * (ready_made ? dot : 255);
+                };
+                const TestPage page = {
+                    {{ready_made ? DotFormat(inks, dot == 1 ? 1 : 2) : InkFormat(inks), WIDTH, HEIGHT, sample}}};
+                ASSERT_EQ(host.PrintPage(page, {20}), KOVA_OK);
+            }
+            ASSERT_EQ(host.EndJob(), KOVA_OK);
 
-        const PrintedJob job = host.Printed();
-        ASSERT_EQ(job.pages.size(), 1u);
-        EXPECT_TRUE(job.pages[0].ejected);
-        EXPECT_TRUE(ShowsAll(job.pages[0], FOUR_INKS, WIDTH, 3 * HEIGHT, [](int32_t x, int32_t y, int32_t channel) {
-            return PatternDots(static_cast<uint32_t>(y / HEIGHT))(x, y % HEIGHT, channel);
-        })) << ready_made;
+            const PrintedJob job = host.Printed();
+            ASSERT_EQ(job.pages.size(), 1u);
+            EXPECT_TRUE(job.pages[0].ejected);
+            const auto dots = [&](int32_t x, int32_t y, int32_t channel) {
+                return dot * Noise(2, static_cast<uint32_t>(y / HEIGHT))(x, y % HEIGHT, channel);
+            };
+            for (const int layer : ready_made ? std::vector{layers.front()} : layers) {
+                EXPECT_TRUE(
+                    ShowsAll(job.pages[0], inks == 4 ? FOUR_INKS : SIX_SOURCE_INKS, WIDTH, 3 * HEIGHT, dots, layer))
+                    << "mode " << mode << ", layer " << layer << (ready_made ? ", ready-made" : "");
+            }
+        }
     }
 }
 
