@@ -42,6 +42,11 @@ void TargetInk::BuildTables(const CPRTInfoSet& params, std::span<const int32_t> 
     const int32_t divisor = params.Int(PARAM_DOT_COUNT_DIVISOR).value_or(0);
     if (weights.empty() || divisor == 0) return;
 
+    // Chosen before the tables, so that a page without them keeps no target of the page before. The first ink is
+    // never the target.
+    const int position = FindIdIndex(output_inks, TARGET_INK_CODE);
+    m_Position = position > 0 && static_cast<size_t>(position) < count ? std::optional<size_t>(position) : std::nullopt;
+
     const auto planes = SourcePlanes(params.Ints(PARAM_SRC_INKSET_ALL), output_inks, count);
     if (weights.size() < count || (!scales.empty() && scales.size() < count) ||
         std::ranges::any_of(planes, [&](size_t plane) { return plane >= count; })) {
@@ -61,14 +66,11 @@ void TargetInk::BuildTables(const CPRTInfoSet& params, std::span<const int32_t> 
         }
     }
 
-    // The first ink is never the target.
-    const int position = FindIdIndex(output_inks, TARGET_INK_CODE);
-    m_Position = position > 0 && static_cast<size_t>(position) < count ? std::optional<size_t>(position) : std::nullopt;
     if (m_Position) m_Gamma->Build(gamma_0[*m_Position], gamma_255[*m_Position]);
 }
 
 void TargetInk::Derive(const HtDoOutput& converted, FileObject* log) const {
-    if (!IsOn() || std::ssize(m_Amounts) != converted.inkNum) return;
+    if (!IsOn() || m_Amounts.empty() || std::ssize(m_Amounts) != converted.inkNum) return;
     const size_t inks = m_Amounts.size();
     for (int32_t line = 0; line < converted.outputLineNum; ++line) {
         const auto planes = std::span(converted.outputLine).subspan(line * inks, inks);

@@ -97,6 +97,8 @@ TEST_F(TargetInkTest, IsLeftAloneWithoutUsableParameters) {
 
     params.SetInts(PARAM_DOT_COUNT_WEIGHTS, Values{1, 1});
     EXPECT_EQ(Derived(), untouched);
+    EXPECT_EQ(Derived({224, 201, 202}), untouched);
+    EXPECT_EQ(ink.BlankedIn(2), std::nullopt) << "the page before had a target ink";
     params.SetInts(PARAM_DOT_COUNT_WEIGHTS, Values{1, 1, 1});
     params.SetInts(PARAM_SRC_INKSET_ALL, Values{202, 201, 203, 224});
     EXPECT_EQ(Derived(), untouched);
