@@ -10,11 +10,11 @@ using namespace samples;
 constexpr int32_t WIDTH = 50;
 
 // Solid inks, which go through the halftoning engine, or the same dots ready-made.
-TestPage Pattern(int32_t height, uint32_t seed = 0, bool ready_made = false) {
+TestPage Pattern(int32_t height, uint32_t seed = 0, bool ready_made = false, int32_t inks = 4) {
     const auto sample = [=](int32_t x, int32_t y, int32_t channel) {
         return Noise(2, seed)(x, y, channel) * (ready_made ? LARGE_DOT : 255);
     };
-    return {{{ready_made ? DotFormat(4, 2) : InkFormat(4), WIDTH, height, sample}}};
+    return {{{ready_made ? DotFormat(inks, 2) : InkFormat(inks), WIDTH, height, sample}}};
 }
 
 SampleFunction PatternDots(uint32_t seed = 0) {
@@ -151,8 +151,8 @@ TEST(JobFlow, RepeatedPagesStandBetweenTheRepeatCommands) {
 }
 
 // A job with every kind of output. It stops at the first call that fails.
-KovaErrorCode RunEventfulJob(TestHost& host) {
-    const TestPage page = Pattern(260);
+KovaErrorCode RunEventfulJob(TestHost& host, int32_t inks = 4) {
+    const TestPage page = Pattern(260, 0, false, inks);
     const std::function<KovaErrorCode()> calls[] = {
         [&] { return host.StartJob(); },
         [&] { return host.StartPage(page); },
@@ -160,7 +160,7 @@ KovaErrorCode RunEventfulJob(TestHost& host) {
         [&] { return host.Band(page, 200, 257); },
         [&] { return host.EndPage(); },
         [&] { return Kova().StartRepeatMode(host.handle); },
-        [&] { return host.PrintPage(Pattern(1)); },
+        [&] { return host.PrintPage(Pattern(1, 0, false, inks)); },
         [&] { return Kova().EndRepeatMode(host.handle); },
         [&] { return host.EndJob(); },
     };
@@ -204,21 +204,30 @@ TEST(Spooling, APageLargerThanTheBufferArrivesWhole) {
 }
 
 TEST(Spooling, ARefusalAtAnyPointFailsACallAndTheInstanceCanStillBeDeleted) {
-    for (const bool buffered : {false, true}) {
-        for (int64_t accepted = 0;; ++accepted) {
-            HostInMode host(MODE_SCREENED, KOVA_SPOOL_TAGGED, buffered ? UseSpoolBuffer : nullptr);
-            host.callbacks_left = accepted;
-            const KovaErrorCode code = RunEventfulJob(host);
-            if (host.callbacks_made <= accepted) {
-                EXPECT_EQ(code, KOVA_OK);
-                break;
+    // In the second mode each of two layers has its own microweave job, which writes at page end and at a feed. The
+    // ring does not depend on the mode.
+    const struct {
+        int32_t mode;
+        int32_t inks;
+        std::vector<bool> with_ring;
+    } MODES[] = {{MODE_SCREENED, 4, {false, true}}, {MODE_LAYERED, 6, {false}}};
+    for (const auto& [mode, inks, with_ring] : MODES) {
+        for (const bool buffered : with_ring) {
+            for (int64_t accepted = 0;; ++accepted) {
+                HostInMode host(mode, KOVA_SPOOL_TAGGED, buffered ? UseSpoolBuffer : nullptr);
+                host.callbacks_left = accepted;
+                const KovaErrorCode code = RunEventfulJob(host, inks);
+                if (host.callbacks_made <= accepted) {
+                    EXPECT_EQ(code, KOVA_OK);
+                    break;
+                }
+                // The second is the microweave library's own report of a write that it made.
+                const bool from_microweave = (host.OriginAndDetail() & KOVA_ORIGIN_MASK) == KOVA_ORIGIN_OUTPUT;
+                EXPECT_TRUE(code == KOVA_ERR_OUTPUT || (code == KOVA_ERR_INTERNAL && from_microweave))
+                    << std::hex << code << " after " << std::dec << accepted << " in mode " << mode;
+                host.callbacks_left = INT32_MAX;
+                EXPECT_EQ(host.Delete(), KOVA_OK) << accepted;
             }
-            // The second is the microweave library's own report of a write that it made.
-            const bool from_microweave = (host.OriginAndDetail() & KOVA_ORIGIN_MASK) == KOVA_ORIGIN_OUTPUT;
-            EXPECT_TRUE(code == KOVA_ERR_OUTPUT || (code == KOVA_ERR_INTERNAL && from_microweave))
-                << std::hex << code << " after " << std::dec << accepted;
-            host.callbacks_left = INT32_MAX;
-            EXPECT_EQ(host.Delete(), KOVA_OK) << accepted;
         }
     }
 }
