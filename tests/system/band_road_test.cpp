@@ -133,6 +133,14 @@ TEST(BandRoad, RefusesLinesThatAreNarrowerThanThePrintersOwn) {
     EXPECT_EQ(host.PrintPage(InkPage(WIDTH, 8, Noise(256))), KOVA_ERR_PARAM_OUTRANGE);
 }
 
+TEST(BandRoad, RefusesAPageOfMoreThanSixteenLayers) {
+    TestHost host;
+    host.printer.print_modes.modes[MODE_SCREENED].values[PARAM_LAYER_COUNT] = {17};  // a job has at most 16
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    EXPECT_EQ(host.StartPage(InkPage(WIDTH, 8, Noise(256))), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(host.EndJob(), KOVA_OK);
+}
+
 TEST(BandRoad, SendsARasterCallbackNoOpeningCommands) {
     TestHost host;
     host.printer.files["CR"] = BuildCommandResource({{0, {{ConstElement("open")}}}});
