@@ -138,20 +138,52 @@ TYPED_TEST(PrintModeData, ReadsBackTheDefinitionsThatItWrote) {
 
 TYPED_TEST(PrintModeData, RefusesElementsOfAnotherSize) {
     constexpr int64_t WIDE[] = {1, 2};
+    constexpr int32_t NARROW_PARAM = 773;
     samples::ContainerBuilder builder(ResourceKind::PrintModes);
     builder.Value({ID_FILE_ID}, TdffType::Int64, 1, WIDE);
+    builder.Value({ID_MODE_MASK}, TdffType::Int64, 1, WIDE);
+    builder.Value({ID_PRINT_MODE_AREA, ID_PRINT_MODES, 0, ID_GROUP_LINK}, TdffType::Int64, 1, WIDE);
     builder.Value({ID_PRINT_MODE_AREA, ID_INFO_ID_LIST}, TdffType::Int64, 2, WIDE);
     builder.Value({ID_DEFINITION_AREA, ID_DEFINITIONS, OWN_PARAM, ID_PARAM_TYPE}, TdffType::Int64, 1, WIDE);
+    for (const int32_t field : {ID_PARAM_TYPE, ID_PARAM_ACCESS, ID_VALUE_CHECK_MODE})
+        builder.Int({ID_DEFINITION_AREA, ID_DEFINITIONS, NARROW_PARAM, field}, 1);
+    builder.Value({ID_DEFINITION_AREA, ID_DEFINITIONS, NARROW_PARAM, ID_VALUE_RANGES}, TdffType::Int64, 2, WIDE);
     builder.Value({ID_RULES, 0, 0, ID_RULE_CONDITIONS, OWN_PARAM}, TdffType::Int64, 2, WIDE);
     this->Open(std::move(builder));
 
-    int32_t words[2] = {};
+    int32_t words[4] = {};
     int32_t count = 0;
     PmiRule rule;
     EXPECT_EQ(this->m_File.GetFileId(words[0]), TDFF_ERR_PARAM);
-    EXPECT_EQ(this->m_File.GetInfoIdList(words, 2, count), TDFF_ERR_PARAM);
+    EXPECT_EQ(this->m_File.GetModeMask(words[0]), TDFF_ERR_PARAM);
+    EXPECT_EQ(this->m_File.GetGroupLink(0, words[0]), TDFF_ERR_PARAM);
+    EXPECT_EQ(this->m_File.GetInfoIdList(words, 4, count), TDFF_ERR_PARAM);
     EXPECT_EQ(this->m_File.GetParamIDInfo(OWN_PARAM, nullptr, count), TDFF_ERR_PARAM);
+    EXPECT_EQ(this->m_File.GetParamIDInfo(NARROW_PARAM, nullptr, count), TDFF_ERR_PARAM);
     EXPECT_EQ(this->m_File.GetRule(0, 0, rule), TDFF_ERR_PARAM);
+    EXPECT_EQ(words[0], 0);
+
+    TdffDocument wide_kind;
+    ASSERT_EQ(wide_kind.CreateEmpty(), TDFF_OK);
+    ASSERT_EQ(wide_kind.SetValue({ID_KIND}, TdffType::Int16, 2, WIDE), TDFF_OK);
+    int32_t size = 0;
+    wide_kind.SaveMemory({}, size, MARK_LITTLE_ENDIAN);
+    std::vector<uint8_t> bytes(size);
+    ASSERT_EQ(wide_kind.SaveMemory(bytes, size, MARK_LITTLE_ENDIAN), TDFF_OK);
+    ASSERT_EQ(this->m_File.OpenMemory(bytes, AccessMode::OnFile), TDFF_OK);
+    char kind[8] = {};
+    int32_t capacity = sizeof kind;
+    EXPECT_EQ(this->m_File.GetKind(kind, capacity), TDFF_ERR_PARAM);
+}
+
+// Stored files may point the threshold link at a shared group in place of a threshold table.
+TYPED_TEST(PrintModeData, NeedsTheThresholdLinkToLeadToATableOrASharedGroup) {
+    for (const auto& [link, readable] : {std::pair(3, true), {1, true}, {0, true}, {9, false}}) {
+        auto builder = test::SmallPrintModeFile();
+        builder.Int({ID_PRINT_MODE_AREA, ID_PRINT_MODES, 0, ID_THRESHOLD_LINK}, link);
+        this->Open(std::move(builder));
+        EXPECT_EQ(this->Value(0, OWN_PARAM), readable ? Ints{100} : Ints{-TDFF_ERR_NOTSUPPORT}) << link;
+    }
 }
 
 TEST(PrintModeFile, DeliversAllRulesAndNoneWhenThereIsNoTable) {
@@ -165,6 +197,34 @@ TEST(PrintModeFile, DeliversAllRulesAndNoneWhenThereIsNoTable) {
     ASSERT_EQ(file.OpenMemory(samples::ContainerBuilder(ResourceKind::PrintModes).Build(), AccessMode::OnFile), 0);
     EXPECT_EQ(file.GetAllRules(groups), TDFF_OK);
     EXPECT_TRUE(groups.empty());
+}
+
+TEST(PmiSchema, GivesTheTypeAndCountThatAnIdentifierIsStoredWith) {
+    const struct {
+        int32_t id;
+        TdffType type;
+        int32_t count;  // 0 for any
+    } KNOWN[] = {
+        {0x40000001, TdffType::Text, 0},   {0x40000002, TdffType::Int16, 2},  {0x40000004, TdffType::Int32, 1},
+        {0x40000006, TdffType::Record, 1}, {0x40000019, TdffType::Table, 0},  {0x40000020, TdffType::Table, 0},
+        {0x4000100c, TdffType::UInt32, 0}, {0x400011f4, TdffType::Table, 0},  {0x40003001, TdffType::UInt32, 1},
+        {0x40003002, TdffType::Int32, 1},  {0x40003051, TdffType::Record, 1}, {0x40003066, TdffType::UInt32, 1},
+        {518, TdffType::UInt32, 0},        {768, TdffType::Int32, 1},         {775, TdffType::UInt32, 1},
+        {1536, TdffType::UInt32, 1},       {1570, TdffType::UInt32, 0},       {1597, TdffType::UInt32, 1},
+        {1608, TdffType::Int8, 0},         {1812, TdffType::UInt32, 1},       {2316, TdffType::UInt32, 1},
+    };
+    for (const auto& known : KNOWN) {
+        TdffType type{};
+        int32_t count = -1;
+        EXPECT_EQ(ResourceFile::GetIdSchema(known.id, type, count), TDFF_OK);
+        EXPECT_EQ(std::pair(type, count), std::pair(known.type, known.count)) << std::hex << known.id;
+    }
+    for (const int32_t unknown : {776, 1557, 1609, 0x400011f5, 0x40003003, -1}) {
+        TdffType type = TdffType::Raw;
+        int32_t count = -1;
+        EXPECT_EQ(ResourceFile::GetIdSchema(unknown, type, count), TDFF_OK);
+        EXPECT_EQ(std::pair(type, count), std::pair(TdffType::Raw, -1)) << unknown;
+    }
 }
 
 TEST(PrintModeContainerPath, NeedsADirectoryWithASeparator) {

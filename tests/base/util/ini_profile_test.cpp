@@ -72,6 +72,13 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
         EXPECT_EQ(ReadIniPath(directory.Write("b/c/a.ini", "PM=" + value).c_str(), "", "PM"), resolved) << value;
     }
 
+    // However large the caller's buffer, a path never takes more than 259 characters.
+    const std::string long_value = directory.Write("b/c/a.ini", "PM=" + std::string(300, 'x'));
+    EXPECT_EQ(ReadIniPath(long_value.c_str(), "", "PM", 1000), "");
+    const std::string short_value = directory.Write("b/c/a.ini", "PM=x");
+    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "");
+    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() + 1), "x");
+
     const auto working_directory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     directory.Write("a.ini", "PM=.\\x");

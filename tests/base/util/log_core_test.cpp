@@ -40,6 +40,18 @@ TEST(LogCore, KeepsTheFirstMessageAndLogsEveryOneFromAnyThread) {
     }
     EXPECT_STREQ(log.GetMessage(), "no. 1\n");
     EXPECT_EQ(directory.Read(directory.Find("ErrStrInfo.log").at(0)), "no. 1\nmore\nmore\nmore\n");
+
+    // Threads of the other two libraries report into the same object, all wanting to be first.
+    log.ClearMessage();
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < 4; ++i) threads.emplace_back([&log, i] { log.ReportFormat("thread %d\n", i); });
+    }
+    const std::string first = log.GetMessage();
+    EXPECT_TRUE(first.size() == 9 && first.starts_with("thread ") && first.ends_with("\n")) << first;
+    const std::string text = directory.Read(directory.Find("ErrStrInfo.log").at(0));
+    for (int i = 0; i < 4; ++i) EXPECT_NE(text.find("thread " + std::to_string(i) + "\n"), text.npos) << text;
+    EXPECT_EQ(text.size(), 21 + 4 * 9u);
 }
 
 TEST(LogCore, DumpsAtMost32Bytes) {

@@ -4,6 +4,7 @@
 
 #include "base/util/byte_writer.h"
 #include "base/util/file_object.h"
+#include "cmm/codec/table_encoder.h"
 #include "tests/support/temp_directory.h"
 
 namespace kova::cmm {
@@ -101,6 +102,42 @@ TEST(PackedTable, RefusesAColourSetThatEndsBeforeItsLutDoes) {
         for (size_t size = 9; size < set.size(); ++size)
             EXPECT_EQ(PackTable(ByteBuffer(set.begin(), set.begin() + size), result), TABLE_ERR_DATA) << size;
         EXPECT_EQ(result, ByteBuffer{1});
+    }
+}
+
+// A planar wrapper around any bytes, made without the packer's checks.
+ByteBuffer WrapAsPlanar(const ByteBuffer& data) {
+    ByteBuffer stream(2 * data.size() + 16);
+    stream.resize(CompressTable(data, stream));
+    ByteWriter out(ByteOrder::Little);
+    out.Bytes(ByteBuffer{0x7A, 0xCF, 0x86, 0x5C, 0x7D, 0x90, 0x3C, 0xBA}).U32(stream.size()).Bytes(stream);
+    return out.Release();
+}
+
+TEST(PackedTable, RefusesAColourSetWhoseLutCannotBeFound) {
+    const struct {
+        const char* what;
+        ByteBuffer set;
+        size_t offset;
+        uint32_t value;
+        size_t size;
+    } DAMAGE[] = {
+        {"no known version", TaggedColourSet(4), 16, '6', 1},
+        {"directory entry beyond the data", TaggedColourSet(4), 24, 0xFFFFFFF0, 4},
+        {"directory entry beside the tag", TaggedColourSet(4), 24, 29, 4},
+        {"five axes", TaggedColourSet(4), 32, 5, 1},
+        {"no channels", TaggedColourSet(3), 33, 0, 1},
+        {"grid larger than the data", TaggedColourSet(3), 35, 200, 1},
+        {"fixed layout without channels", FixedColourSet(), 75, 0, 1},
+        {"fixed layout with a larger grid", FixedColourSet(), 73, 4, 1},
+    };
+    for (const auto& damage : DAMAGE) {
+        ByteBuffer set = damage.set;
+        for (size_t i = 0; i < damage.size; ++i) set[damage.offset + i] = static_cast<uint8_t>(damage.value >> 8 * i);
+        ByteBuffer packed = {1};
+        EXPECT_EQ(PackTable(set, packed), TABLE_ERR_DATA) << damage.what;
+        EXPECT_EQ(packed, ByteBuffer{1}) << damage.what;
+        EXPECT_EQ(Unwrap(WrapAsPlanar(set)), codec::TABLE_ERR_NO_LUT) << damage.what;
     }
 }
 

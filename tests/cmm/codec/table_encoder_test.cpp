@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/codec/table_decoder.h"
@@ -60,6 +61,21 @@ TEST(TableEncoder, AgreesWithThePlainPackerAndDecodesBack) {
             EXPECT_TRUE(output == input);
         }
     }
+}
+
+TEST(TableEncoder, PacksOnSeveralThreadsAtOnce) {
+    std::vector<Bytes> inputs;
+    for (uint32_t i = 0; i < 8; ++i) inputs.push_back(Patchwork(20000 + 1000 * i, i % 2 == 0 ? 5 : 256));
+    std::vector<Bytes> streams(inputs.size());
+    {
+        std::vector<std::jthread> threads;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < 3; ++round) streams[i] = Compress(inputs[i]);
+            });
+        }
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) EXPECT_TRUE(streams[i] == test::ReferenceCompress(inputs[i])) << i;
 }
 
 TEST(TableEncoder, DropsWhatDoesNotFit) {
