@@ -340,7 +340,7 @@ KOVA_API KovaErrorCode KOVA_CALL KOVA_EndPage(KovaHandle handle, int32_t termina
 
 /* Prints a band: one record for each image of the page, in order. Bands go from top to bottom, may have any height, and
  * may leave gaps, across which the paper is fed. Channel k of n begins (k x bytes_for_next_pixel) / n bytes into the
- * pixel. */
+ * pixel, so ready-made dots of more than one ink need KOVA_BandOut2. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_BandOut(KovaHandle handle, int32_t area_info_num, const area_info* p_area_info,
                                               int32_t bandbmp_info_num, const bandbmp_info* p_bandbmp_info);
 

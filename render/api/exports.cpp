@@ -10,9 +10,11 @@ namespace {
 
 using kova::render::Instance;
 
+// The Instance turns its own failures into codes; this is the last net, so that nothing is ever thrown at the host.
 template <typename... Parameters, typename... Arguments>
 KovaErrorCode Call(KovaHandle handle, KovaErrorCode (Instance::*function)(Parameters...), Arguments... arguments) {
-    return handle ? (handle->*function)(arguments...) & KOVA_CATEGORY_MASK : KOVA_ERR_PARAM_NOT_SUPPORT;
+    if (!handle) return KOVA_ERR_PARAM_NOT_SUPPORT;
+    return kova::CatchErrors([&] { return (handle->*function)(arguments...); }) & KOVA_CATEGORY_MASK;
 }
 
 template <typename Function, typename... Arguments>
@@ -138,8 +140,10 @@ KovaErrorCode KOVA_CALL KOVA_PrvGetValue(KovaHandle handle, int32_t id, void* p_
 
 KovaErrorCode KOVA_CALL KOVA_PrvGetIDFData1(KovaHandle handle, const intptr_t* p_out, const intptr_t* p_in) {
     if (!handle || !p_out || !p_in) return KOVA_ERR_INTERNAL;
-    return handle->GetIDFData1(reinterpret_cast<uint8_t*>(p_out[0]), reinterpret_cast<const uint8_t*>(p_in[0]),
-                               p_in[1]);
+    return kova::CatchErrors([&] {
+        return handle->GetIDFData1(reinterpret_cast<uint8_t*>(p_out[0]), reinterpret_cast<const uint8_t*>(p_in[0]),
+                                   p_in[1]);
+    });
 }
 
 KovaErrorCode KOVA_CALL KOVA_PrvGetIDFData2(KovaHandle handle, int32_t* p_lut_gamma0, int32_t* p_lut_gamma255,

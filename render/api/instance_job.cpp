@@ -19,6 +19,10 @@ public:
         return m_Channels[m_Count++];
     }
 
+    void AddWithoutChannels(int32_t bytes_for_next_line, int32_t area_info_index) {
+        m_Records[m_Count++] = {nullptr, bytes_for_next_line, area_info_index};
+    }
+
     std::span<const bandbmp_info2> View() const { return std::span(m_Records).first(m_Count); }
 
 private:
@@ -116,6 +120,10 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
             // The stored step passes over the skipped pixels as well.
             const int64_t pixel_size = images[i].bytes_for_next_pixel / (m_Description.SkipPixels() + 1);
             const int32_t channel_count = images[i].data_ch_num;
+            // Dots packed in bits have no byte of their own for each channel: the offsets would point before the data.
+            m_Check.Supported(pixel_size > 0 || channel_count == 1,
+                              "(Not support)HalftoneDirect IMAGE_INFO[%d] data_ch_num (%d) for KOVA_BandOut\n",
+                              static_cast<int32_t>(i), channel_count);
             const auto channels = converted.Add(record.bytes_for_next_line, record.area_info_index);
             for (int32_t k = 0; k < channel_count; ++k)
                 channels[static_cast<size_t>(k)] = record.p_bits + k * pixel_size / channel_count;
@@ -170,10 +178,14 @@ KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, i
     BandRecords copies;
     for (int32_t i = 0; i < band.record_num; ++i) {
         const bandbmp_info2& record = band.records[i];
+        // The job controller refuses a record without pointers, in the order of its own checks.
+        if (!record.pp_bits) {
+            copies.AddWithoutChannels(record.bytes_for_next_line, record.area_info_index);
+            continue;
+        }
         const auto channels = copies.Add(record.bytes_for_next_line, record.area_info_index);
-        if (i >= std::ssize(images)) continue;
-        m_Check.Supported(record.pp_bits, "BandBmpInfo[%d].p_bits = KV_NULL\n", i);
-        std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
+        if (i < std::ssize(images))
+            std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
     }
     return job.BandOut({band.areas, static_cast<size_t>(band.area_num)}, copies.View());
 }

@@ -92,7 +92,7 @@ KovaErrorCode CPRTInfoSet::SetText(ParamID id, const char* text) {
 KovaErrorCode CPRTInfoSet::SetValue(ParamID id, const void* data, int32_t count, Caller caller) {
     m_Message.Clear();
     if (HoldsInts(m_Table, id)) {
-        if (id == PARAM_RESET) return Reset(data, count);
+        if (id == PARAM_RESET) return Reset(data, count, caller);
         if (id == PARAM_PRINT_MODE) return SetPrintMode(data, count, caller);
         if (id == KVIDS32_J_INKAMOUNT_CALC_MODE) return SetInkAmountMode(data, count, caller);
         if (IsInkAmountParameter(id)) return SetInkAmounts(id, data, count, caller);
@@ -110,9 +110,14 @@ KovaErrorCode CPRTInfoSet::ResetToDefault(ParamID id, Caller caller) {
     return id == PARAM_RESOURCE_DIRECTORY ? LoadResourceDirectory(Text(id)) : KOVA_OK;
 }
 
-KovaErrorCode CPRTInfoSet::Reset(const void* data, int32_t count) {
+// The value is never stored, but a definition, when there is one, holds it to its access and checks like any other.
+KovaErrorCode CPRTInfoSet::Reset(const void* data, int32_t count, Caller caller) {
     if (!data || count == 0) return KOVA_ERR_PARAM_NOT_SUPPORT;
     if (count != 1) return KOVA_ERR_PARAM_OUTRANGE;
+    const ParamEntry* entry = m_Table.Find(PARAM_RESET);
+    if (entry && entry->ElementSize() != 0) {
+        if (const KovaErrorCode code = m_Table.CheckValue(PARAM_RESET, data, count, caller)) return code;
+    }
     return Load<int32_t>(data, NATIVE_BYTE_ORDER) != 0 ? Rebuild({}) : KOVA_OK;
 }
 

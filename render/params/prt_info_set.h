@@ -102,7 +102,7 @@ private:
     KovaErrorCode LoadResourceDirectory(const char* directory);
     KovaErrorCode CheckCalibration(ParamID just_set);
 
-    KovaErrorCode Reset(const void* data, int32_t count);
+    KovaErrorCode Reset(const void* data, int32_t count, Caller caller);
     KovaErrorCode SetPrintMode(const void* data, int32_t count, Caller caller);
     KovaErrorCode SetResourceDirectory(const void* data, int32_t count, Caller caller);
     KovaErrorCode SetInkAmountMode(const void* data, int32_t count, Caller caller);

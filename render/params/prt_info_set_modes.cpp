@@ -210,8 +210,10 @@ KovaErrorCode CPRTInfoSet::ApplyPrintModeValues(int32_t mode) {
         }
         const int32_t* words = value.words.data();
         const auto count = static_cast<int32_t>(value.words.size());
+        const auto byte_size = static_cast<int64_t>(value.words.size() * sizeof(int32_t));
         if (const KovaErrorCode code = ApplyValue(*entry, words, count, PRINT_MODE_WORDING, m_Message)) return code;
-        if (const KovaErrorCode code = entry->SetDefault(words, count)) return code;
+        if (const KovaErrorCode code = ApplyDefault(*entry, words, count, byte_size, PRINT_MODE_WORDING, m_Message))
+            return code;
     }
     return KOVA_OK;
 }

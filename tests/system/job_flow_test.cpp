@@ -1,4 +1,6 @@
 // Pages, gaps, banners and repeats: where the paper goes, and what the printer is told.
+#include <functional>
+
 #include "samples/command_resource_builder.h"
 #include "tests/system/printed_dots.h"
 
@@ -251,6 +253,31 @@ TEST(Spooling, RefusedClosingCommandsLeaveAHandleThatOnlyAnswers) {
     EXPECT_EQ(host.Delete(), KOVA_ERR_INTERNAL);
     EXPECT_EQ(host.Message(), "JobCtrl is KV_NULL (Job Controler)\n");
     EXPECT_EQ(host.Ints(PARAM_PRINT_MODE), Values({MODE_SCREENED}));
+}
+
+TEST(Spooling, AfterRefusedClosingCommandsNoCallReachesTheMissingController) {
+    constexpr int32_t CLOSING_GROUP = 10;
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, [](TestHost& self) {
+        self.printer.files["CR"] = BuildCommandResource({{CLOSING_GROUP, {{ConstElement("\x1B@")}}}});
+        self.EnableLogs();
+    });
+    host.StartJob();
+    host.callbacks_left = 0;
+    ASSERT_EQ(host.Delete(), KOVA_ERR_OUTPUT);
+    [[maybe_unused]] static volatile KovaHandle kept = host.handle;
+    host.callbacks_left = INT32_MAX;
+
+    const std::function<KovaErrorCode()> CALLS[] = {
+        [&] { return host.StartPage(Pattern(8)); },
+        [&] { return host.Set(KOVA_PARAM_THREAD_COUNT, {2}); },
+        [&] { return Kova().StartRepeatMode(host.handle); },
+        [&] { return host.EndJob(); },
+    };
+    for (const auto& call : CALLS) {
+        EXPECT_EQ(call(), KOVA_ERR_INTERNAL);
+        EXPECT_EQ(host.Message(), "JobCtrl is KV_NULL (Job Controler)\n");
+    }
+    EXPECT_EQ(host.Ints(KVIDS32_PRT_INKSET_ALL), FOUR_INKS);
 }
 
 TEST(RasterCallback, ThatRefusesFailsTheBand) {

@@ -164,6 +164,7 @@ TEST_F(Instance, CanPrintABandAfterRefusingOthers) {
     const std::vector<bandbmp_info2> records(11, {line.data(), 32, 0});
     const bandbmp_info no_bits = {nullptr, 32, 0};
     const bandbmp_info2 no_channels = {nullptr, 32, 0};
+    const bandbmp_info2 no_channels_nor_area = {nullptr, 32, 3};
     const bandbmp_info2 no_stride = {line.data(), 0, 0};
     ExpectRefusal(kova.BandOut(h, 1, nullptr, 1, &no_bits), SUPPORT, "");
     ExpectRefusal(kova.BandOut(h, 1, areas.data(), 0, &no_bits), RANGE, "image_info_num(1) != bandbmp_info_num(0)\n");
@@ -174,6 +175,8 @@ TEST_F(Instance, CanPrintABandAfterRefusingOthers) {
     ExpectRefusal(kova.BandOut2(h, 1, areas.data(), 2, records.data(), 0), RANGE,
                   "image_info_num(1) != bandbmp_info_num(2)\n");
     ExpectRefusal(kova.BandOut2(h, 1, areas.data(), 1, &no_channels, 0), SUPPORT, "BandBmpInfo[0].p_bits = KV_NULL\n");
+    ExpectRefusal(kova.BandOut2(h, 1, areas.data(), 1, &no_channels_nor_area, 0), RANGE,
+                  "p_bandbmp_info[0].area_info_index(3) >= area_info_num(1)\n");
     ExpectRefusal(kova.BandOut2(h, 1, areas.data(), 1, &no_stride, 0), RANGE,
                   "bandbmp_info[0].bytes_for_next_line(0) >= 1]\n");
     ExpectRefusal(kova.HtBandOutIA(h, 1, nullptr, 1, records.data(), 0), SUPPORT, "AreaInfo = KV_NULL\n");
@@ -182,6 +185,20 @@ TEST_F(Instance, CanPrintABandAfterRefusingOthers) {
     EXPECT_EQ(kova.HtBandOutIA(h, 1, areas.data(), 1, records.data(), 0), KOVA_OK);
     EXPECT_EQ(host.EndPage(), KOVA_OK);
     EXPECT_EQ(host.Printed().pages.at(0).planes.size(), 4u);
+}
+
+TEST_F(Instance, TakesDotsOfSeveralInksOnlyWithAPointerForEach) {
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    const TestPage dots = {{{DotFormat(4, 2), 8, 2, Noise(4)}}};
+    ASSERT_EQ(host.StartPage(dots), KOVA_OK);
+
+    const auto line = dots.images[0].Line(0);
+    const area_info area = {{0, 0, 8, 2}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info packed = {line[0], dots.images[0].Stride(), 0};
+    ExpectRefusal(kova.BandOut(host.handle, 1, &area, 1, &packed), SUPPORT,
+                  "(Not support)HalftoneDirect IMAGE_INFO[0] data_ch_num (4) for KOVA_BandOut\n");
+    EXPECT_EQ(host.Band(dots, 0, 2), KOVA_OK);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
 
 TEST_F(Instance, HandsPageDataOnAtPageStart) {

@@ -6,7 +6,17 @@ namespace kova::render {
 namespace {
 
 using samples::HostAccess;
-using ParameterStore = StoreTest;
+
+struct ParameterStore : StoreTest {
+    std::string DumpTable(bool with_names) {
+        const std::string path = directory.Path("table.log");
+        FileObject file(path.c_str(), FileMode::WriteBinary);
+        file.Open();
+        table.Dump(file, with_names);
+        file.Close();
+        return directory.Read(path);
+    }
+};
 
 // Slots that the sample printer leaves free.
 constexpr ParamID SPARE = 1792;
@@ -163,18 +173,56 @@ TEST_F(ParameterStore, DumpsEveryDefinedParameter) {
     Define(2304, ParamType::Sint32Array, {-1, 2});
     ASSERT_EQ(Load(), KOVA_OK);
 
-    const auto dump = [&](bool with_names) {
-        const std::string path = directory.Path("table.log");
-        FileObject file(path.c_str(), FileMode::WriteBinary);
-        file.Open();
-        table.Dump(file, with_names);
-        file.Close();
-        return directory.Read(path);
-    };
-    EXPECT_EQ(dump(false),
+    EXPECT_EQ(DumpTable(false),
               "[ParamID]\n 103 [SINT32  ] 0 \n 104 [SINT32  ] 2357 \n 200 [BOOL    ] KV_TRUE\n 300 [STR*    ] hi\n"
               " 400 [UINT08* ] 01 ab \n 900 [SINT32* ] -1 2 \n");
-    EXPECT_TRUE(dump(true).starts_with("[ParamID]\n 103 TEST" + std::string(36, ' ') + "[SINT32  ] 0 \n"));
+    EXPECT_TRUE(DumpTable(true).starts_with("[ParamID]\n 103 TEST" + std::string(36, ' ') + "[SINT32  ] 0 \n"));
+}
+
+// Each of these sets something off besides storing its value; a refusal must set off nothing either.
+TEST_F(ParameterStore, ARefusedWriteOfAParameterWithEffectsChangesNothing) {
+    const ParamID WITH_EFFECTS[] = {PARAM_RESET,           PARAM_PRINT_MODE,      PARAM_RESOURCE_DIRECTORY,
+                                    PARAM_INK_AMOUNTS,     PARAM_INK_PERCENT,     PARAM_COLOR_INK_PERCENT,
+                                    PARAM_INK_218_PERCENT, PARAM_INK_219_PERCENT, PARAM_HT_PRINTER_ID};
+    for (const ParamID id : WITH_EFFECTS) modes.Parameter(id).access = HostAccess::ReadOnly;
+    modes.Parameter(PARAM_RESET).allowed.list = {0, 1};
+    modes.Parameter(PARAM_PRINT_MODE).allowed.list = {samples::MODE_SCREENED, samples::MODE_LAYERED};
+    directory.Write("kvmc_pmi.tdf", MakeSecondPrintModeContainer(
+                                        modes, {{SECOND_CONTAINER_FIRST_MODE, {.base_mode = samples::MODE_SCREENED}}})
+                                        .Build());
+    ASSERT_EQ(Load(), KOVA_OK);
+    ASSERT_EQ(Set(PARAM_HT_CONTRAST, {5}), KOVA_OK);
+    Set(KVIDS32_PRT_INKSET_ALL, {218, 219, 224}, Caller::Internal);
+    Set(PARAM_INKSET_COLOR, {219}, Caller::Internal);
+    ASSERT_EQ(Set(PARAM_INK_PERCENT, {10, 20, 30}, Caller::Internal), KOVA_OK);
+    const std::string before = DumpTable(true);
+
+    const std::string folder = directory.Path() + "/";
+    const std::vector<uint8_t> folder_text(folder.c_str(), folder.c_str() + folder.size() + 1);
+    const std::pair<ParamID, Values> REFUSED[] = {
+        {PARAM_RESET, {1}},
+        {PARAM_PRINT_MODE, {samples::MODE_LAYERED}},
+        {PARAM_INK_AMOUNTS, {512}},
+        {PARAM_INK_PERCENT, {50, 50, 50}},
+        {PARAM_COLOR_INK_PERCENT, {80}},
+        {PARAM_INK_218_PERCENT, {70}},
+        {PARAM_INK_219_PERCENT, {60}},
+    };
+    for (const auto& [id, values] : REFUSED) {
+        EXPECT_EQ(Set(id, values), KOVA_ERR_PARAM_OUTRANGE) << id;
+        EXPECT_EQ(DumpTable(true), before) << id;
+    }
+    for (const ParamID id : {PARAM_RESOURCE_DIRECTORY, PARAM_HT_PRINTER_ID}) {
+        const auto size = static_cast<int32_t>(folder_text.size());
+        EXPECT_EQ(params.SetValue(id, folder_text.data(), size, Caller::Public), KOVA_ERR_PARAM_OUTRANGE) << id;
+        EXPECT_EQ(DumpTable(true), before) << id;
+    }
+
+    // The same for values that the definitions refuse.
+    EXPECT_EQ(Set(PARAM_RESET, {2}, Caller::Internal), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(Set(PARAM_PRINT_MODE, {samples::MODE_DIFFUSED}, Caller::Internal), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(DumpTable(true), before);
+    EXPECT_EQ(params.Int(PARAM_PRINT_MODE_COUNT), 3);
 }
 
 TEST_F(ParameterStore, UnwrapsAPrinterIdAndMirrorsTheInkAmountMode) {
