@@ -34,6 +34,8 @@ test-portable: all
 	@for preset in release x86 windows; do scripts/check-exports $$preset || exit; done
 	build/release/bin/job_digests > build/release/digests.txt
 	qemu-i386 build/x86/bin/job_digests | diff build/release/digests.txt -
+	build/release/bin/conversion_digests > build/release/conversion_digests.txt
+	qemu-i386 build/x86/bin/conversion_digests | diff build/release/conversion_digests.txt -
 
 test-install: all
 	scripts/check-install
