@@ -59,6 +59,11 @@ TEST(BlackPoint, FallsBackOnATableCornerOrOnTrueBlack) {
     EXPECT_EQ(BlackLightness(SourceBlackPoint, scanner("RGB ", 3, 3, 0.2, 1), Saturation), 0);
     EXPECT_EQ(BlackLightness(DestinationBlackPoint, scanner("CMYK", 2, 1, 1, 0.4), Perceptual), 0);
     EXPECT_EQ(BlackLightness(DestinationBlackPoint, StandardRgbProfile().Build(), RelativeColorimetric), 0);
+
+    // Black points stored in a tag of another type count as none.
+    const IccBytes mistyped = StandardRgbProfile().Set("ebbp", XyzTag(0.2, 0.2, 0.2)).Build();
+    EXPECT_EQ(BlackLightness(SourceBlackPoint, mistyped, RelativeColorimetric), 0);
+    EXPECT_EQ(BlackLightness(DestinationBlackPoint, mistyped, RelativeColorimetric), 0);
 }
 
 IccBytes StoredBlackPoints() {
