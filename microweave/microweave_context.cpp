@@ -144,7 +144,9 @@ void MicroweaveContext::DrawLines(const MwDoParam& param) {
         const int32_t count = std::min(LINES_PER_CALL, param.htLineNum - first);
         std::array<const uint8_t*, LINES_PER_CALL> lines{};
         for (int32_t i = 0; param.data && i < count; ++i) lines[i] = param.data + (first + i) * stride;
-        m_Engine.DrawData({lines.data(), param.inkOffset, static_cast<int16_t>(count), param.vPosition + first});
+        // A position past the last raster stays one that the engine refuses.
+        const auto position = static_cast<int32_t>(std::min<int64_t>(int64_t{param.vPosition} + first, INT32_MAX));
+        m_Engine.DrawData({lines.data(), param.inkOffset, static_cast<int16_t>(count), position});
         first += count;
     }
 }

@@ -21,9 +21,11 @@ int64_t UnpackedSize(const uint8_t* header) {
 
 void DecodePayload(std::span<const uint8_t> stream, std::span<uint8_t> payload, const TaviEnvironment& environment) {
     const EngineBuffer<codec::DecompressWorkArea> work_area(environment, {1}, ERR_NO_MEMORY_DECODER);
-    const codec::DecodeStatus status = codec::DecodeTableBits(stream, payload.size(), payload, work_area[0]).status;
-    Require(status != codec::DecodeStatus::InvalidSymbol, ERR_STREAM_ENDS_EARLY);
-    Require(status != codec::DecodeStatus::OutputFull, ERR_STREAM_OVERRUNS);
+    const codec::DecodeResult result = codec::DecodeTableBits(stream, payload.size(), payload, work_area[0]);
+    Require(result.status != codec::DecodeStatus::InvalidSymbol, ERR_STREAM_ENDS_EARLY);
+    Require(result.status != codec::DecodeStatus::OutputFull, ERR_STREAM_OVERRUNS);
+    Require(result.count != 0, ERR_NOTHING_DECODED);
+    Require(result.count == payload.size(), ERR_SIZE_DIFFERS);
     Require(std::ranges::equal(payload.first(CHECK_BYTES.size()), CHECK_BYTES), ERR_CHECK_BYTES);
 }
 

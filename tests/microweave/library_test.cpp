@@ -116,6 +116,11 @@ TEST_F(MicroweaveLibrary, RefusesCallsWithoutHandleRecordOrLines) {
     const MwDoParam no_data{.inkNum = 4, .size = 400, .htLineNum = 2};
     EXPECT_EQ(MWIF_DoMicroWeave(host.handle, &no_data), EngineError(7216));
     EXPECT_EQ(host.EndPage(), KOVA_OK);
+    ASSERT_EQ(host.Terminate(1), KOVA_OK);
+    ASSERT_EQ(host.Initialize(), KOVA_OK);
+    const MwDoParam past_the_last_raster{4, 25, page.Line(0), 400, 5, INT32_MAX - 1};
+    EXPECT_EQ(MWIF_DoMicroWeave(host.handle, &past_the_last_raster), EngineError(7216));
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
     EXPECT_EQ(MWIF_MoveDown(host.handle, 1, 0), KOVA_ERR_INTERNAL);
 }
 
