@@ -27,6 +27,7 @@ uint32_t EqualBits(const uint8_t* bytes, size_t distance) {
 
 // How many bytes equal the first, at most MAX_REPEAT. `left` is at least 1.
 inline size_t RunLength(const uint8_t* bytes, size_t left) {
+    if (left < 2 || bytes[1] != bytes[0]) return 1;
     size_t run = 1;
 #if defined(__SSE2__)
     for (; run < MAX_REPEAT && run + BLOCK <= left; run += BLOCK) {
