@@ -60,6 +60,53 @@ inline size_t LiteralLength(const uint8_t* bytes, size_t left, size_t start, siz
     return std::min(length, limit);
 }
 
+#if defined(__SSE2__)
+// Where runs begin among 64 positions of a row, found once for all the packets that start there. It reads 129 bytes.
+class RunWindow {
+public:
+    static constexpr size_t POSITIONS = 64;
+    static constexpr size_t READS = 2 * POSITIONS + 1;
+    // The largest threshold whose runs a window can tell.
+    static constexpr size_t LONGEST_THRESHOLD = 16;
+
+    RunWindow(const uint8_t* bytes, size_t threshold)
+        : m_Low(EqualToNext(bytes)), m_High(EqualToNext(bytes + POSITIONS)) {
+        m_Starts = m_Low;
+        for (size_t distance = 1; distance + 1 < threshold; ++distance) m_Starts &= From(distance);
+    }
+
+    // Whether a run of the threshold starts at `at`, below POSITIONS.
+    bool StartsRun(size_t at) const { return m_Starts >> at & 1; }
+
+    // The run length at `at`, or 0 when it reaches past what the window knows.
+    size_t RunLength(size_t at) const {
+        const auto equal = static_cast<size_t>(std::countr_one(From(at)));
+        return equal < POSITIONS ? equal + 1 : 0;
+    }
+
+    // Where the first run from `at` on begins, or 0 when the window holds none.
+    size_t NextRun(size_t at) const {
+        const uint64_t starts = at < POSITIONS ? m_Starts >> at : 0;
+        return starts ? at + static_cast<size_t>(std::countr_zero(starts)) : 0;
+    }
+
+private:
+    static uint64_t EqualToNext(const uint8_t* bytes) {
+        uint64_t equal = 0;
+        for (size_t block = 0; block < POSITIONS / BLOCK; ++block)
+            equal |= uint64_t{EqualBits(bytes + block * BLOCK, 1)} << (block * BLOCK);
+        return equal;
+    }
+
+    // Bit i tells whether the bytes at `at` + i and the next one are equal.
+    uint64_t From(size_t at) const { return at == 0 ? m_Low : m_Low >> at | m_High << (POSITIONS - at); }
+
+    uint64_t m_Low;
+    uint64_t m_High;
+    uint64_t m_Starts;
+};
+#endif
+
 struct PacketCounter {
     size_t size = 0;
 
@@ -98,6 +145,31 @@ size_t RowCoder::Walk(std::span<const uint8_t> row, Sink sink) const {
     const size_t shortest_literal = m_ShortestLiteral;
     const uint8_t* bytes = row.data();
     size_t left = row.size();
+#if defined(__SSE2__)
+    // Far from the row's end, packets are found in windows that each serve many of them.
+    if (threshold >= 2 && threshold <= RunWindow::LONGEST_THRESHOLD) {
+        while (left >= RunWindow::READS) {
+            const RunWindow window(bytes, threshold);
+            size_t at = 0;
+            while (at < RunWindow::POSITIONS && left - at >= RunWindow::READS) {
+                size_t count;
+                if (window.StartsRun(at)) {
+                    count = window.RunLength(at);
+                    if (count == 0) count = RunLength(bytes + at, left - at);
+                    sink.Repeat(bytes[at], count);
+                } else {
+                    count = window.NextRun(at + shortest_literal);
+                    count = count != 0 ? std::min(count - at, MAX_LITERAL)
+                                       : LiteralLength(bytes + at, left - at, shortest_literal, threshold);
+                    sink.Literal(bytes + at, count, left - at);
+                }
+                at += count;
+            }
+            bytes += at;
+            left -= at;
+        }
+    }
+#endif
     while (left >= threshold) {
         size_t count = RunLength(bytes, left);
         if (count >= threshold) {

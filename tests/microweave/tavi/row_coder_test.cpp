@@ -69,7 +69,7 @@ TEST(RowCoder, WritesTheKnownPackets) {
 
 TEST(RowCoder, AgreesWithThePlainWalkForEveryThresholdAndRunLength) {
     std::minstd_rand random(7);
-    for (const int compression : {1, -1, 2, -2, 3, -3, 5, -17, 127, -127, -128}) {
+    for (const int compression : {1, -1, 2, -2, 3, -3, 5, 16, -16, -17, 127, -127, -128}) {
         for (int trial = 0; trial < 300; ++trial) {
             const uint32_t longest_run = std::array{1u, 2u, 4u, 20u, 300u}[trial % 5];
             Bytes row;
