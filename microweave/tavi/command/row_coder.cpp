@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/util/arithmetic.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -123,13 +125,15 @@ struct PacketWriter {
         packets[size++] = value;
     }
 
-    // Most literals are short, and one whole block is quicker to copy than an exact count.
+    // Whole blocks are quicker to copy than an exact count, and stay within the slack.
     void Literal(const uint8_t* bytes, size_t count, size_t readable) {
         packets[size++] = static_cast<uint8_t>(count - 1);
-        if (count <= BLOCK && readable >= BLOCK)
-            std::memcpy(packets + size, bytes, BLOCK);
-        else
+        if (readable >= RoundUp(count, BLOCK)) {
+            for (size_t copied = 0; copied < count; copied += BLOCK)
+                std::memcpy(packets + size + copied, bytes + copied, BLOCK);
+        } else {
             std::memcpy(packets + size, bytes, count);
+        }
         size += count;
     }
 };
