@@ -155,7 +155,7 @@ size_t RowCoder::Walk(std::span<const uint8_t> row, Sink sink) const {
         while (left >= RunWindow::READS) {
             const RunWindow window(bytes, threshold);
             size_t at = 0;
-            while (at < RunWindow::POSITIONS && left - at >= RunWindow::READS) {
+            while (at < RunWindow::POSITIONS) {
                 size_t count;
                 if (window.StartsRun(at)) {
                     count = window.RunLength(at);
