@@ -89,8 +89,25 @@ TEST(PageImage, ArrivesExactlyInEveryPixelLayout) {
     }
 }
 
+// How a printer gets 16-bit samples: each rounded with the same random number for all channels of a pixel, from a
+// sequence that runs through the page's pixels in order.
+Bytes ReducedPixels(const SampleFunction& sample) {
+    Bytes pixels;
+    uint32_t random = 111;
+    for (int32_t y = 0; y < HEIGHT; ++y) {
+        for (int32_t x = 0; x < WIDTH; ++x, random = random * 48828125 + 1) {
+            for (int32_t channel = 0; channel < CHANNELS; ++channel) {
+                const auto value = static_cast<uint32_t>(sample(x, y, channel));
+                pixels.push_back(static_cast<uint8_t>((value - (value >> 8) + (random >> 24)) >> 8));
+            }
+        }
+    }
+    return pixels;
+}
+
 TEST(PageImage, IsTheSameForAnyThreadCountBandHeightAndSpoolBuffer) {
-    const TestPage page = {{HostImage({.data_type = KOVA_DATA_RGB_16}, WIDTH, HEIGHT, Noise(65536))}};
+    const SampleFunction noise = Noise(65536);
+    const TestPage page = {{HostImage({.data_type = KOVA_DATA_RGB_16}, WIDTH, HEIGHT, noise)}};
     const auto print = [&](const char* threads, const char* megabytes, const Values& bands) {
         TestHost host;
         host.printer.ini["HT_ThreadNum"] = threads;
@@ -101,7 +118,7 @@ TEST(PageImage, IsTheSameForAnyThreadCountBandHeightAndSpoolBuffer) {
         return host.output;
     };
     const Bytes reference = print("1", "0", {HEIGHT});
-    EXPECT_EQ(Joined(ReadPageImageStream(reference).pages.at(0)).size(), size_t{WIDTH * HEIGHT * CHANNELS});
+    EXPECT_EQ(Joined(ReadPageImageStream(reference).pages.at(0)), ReducedPixels(noise));
     EXPECT_EQ(print("8", "0", {1}), reference);
     EXPECT_EQ(print("3", "1", {17, 100, 16}), reference);
 }
