@@ -85,9 +85,10 @@ TEST(BandCompressor, SurvivesARoundTrip) {
 
 class PageImageSender : public testing::Test {
 protected:
-    KovaErrorCode Add(int32_t top, int32_t lines, int32_t width = 3, int32_t left = 0) {
+    KovaErrorCode Add(int32_t top, int32_t lines, int32_t width = 3, int32_t left = 0,
+                      PixelType type = PixelType::Cmyk) {
         const Bytes pixels(4 * width * lines);
-        return page.AddBand({pixels.data(), size_t{4} * width, PixelType::Cmyk, width, lines, left, top, 360});
+        return page.AddBand({pixels.data(), size_t{4} * width, type, width, lines, left, top, 360});
     }
 
     // The first line and the line count of each image sent so far.
@@ -113,9 +114,10 @@ TEST_F(PageImageSender, JoinsOnlyBandsThatContinueEachOther) {
     Add(300, 5);
     Add(305, 5, 9);
     Add(310, 5, 9, 1);
+    Add(315, 5, 9, 1, PixelType::Rgbx);
     page.Flush();
     EXPECT_EQ(Images(), (std::vector<std::pair<int, int>>{
-                            {0, 64}, {64, 64}, {128, 64}, {192, 18}, {300, 5}, {305, 5}, {310, 5}}));
+                            {0, 64}, {64, 64}, {128, 64}, {192, 18}, {300, 5}, {305, 5}, {310, 5}, {315, 5}}));
 }
 
 TEST_F(PageImageSender, WritesEachCommandAndEachChunkOnItsOwn) {
