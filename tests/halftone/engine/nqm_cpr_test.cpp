@@ -229,6 +229,19 @@ TEST(NqmCpr, SaysWhichStepRefusedTheJob) {
     }
 }
 
+TEST(NqmCpr, RefusesTheJobWhenAListEndsBeforeAllThatItNames) {
+    ASSERT_EQ(SmallCprJob(SMALL_LIST_MODE).Start(), 0);
+    const auto whole = SmallHalftoneResources().Stored();
+    for (const int32_t list :
+         {SMALL_COLOUR_SET_LIST, SMALL_DOTS_LIST, SMALL_INK_SELECT_LIST, SMALL_SCREEN_LIST, SMALL_VINFO_LIST}) {
+        for (size_t size = 0; size < whole.at(list).size(); ++size) {
+            SmallCprJob job(SMALL_LIST_MODE);
+            job.host.resources[list].resize(size);
+            EXPECT_EQ(job.Start(), 60003) << list << " cut to " << size;
+        }
+    }
+}
+
 TEST(NqmCpr, CannotDescribeAnInkWithoutASlot) {
     HalftoneResources resources = SmallHalftoneResources();
     resources.modes[1].black_output_id = 6;
