@@ -151,13 +151,15 @@ TEST(PageImage, RefusesPixelsThatThePrinterCannotTake) {
         {MODE_SCREENED, {.channels = 5}},  // RGB in padded pixels
         {MODE_SCREENED, DotFormat(CHANNELS, 2)},
         {MODE_LAYERED, InkFormat(6)},
+        {MODE_LAYERED, InkFormat(3)},
     };
     for (const auto& [mode, format] : cases) {
         TestHost host;
         const TestPage page = PicturePage(format);
         ASSERT_EQ(host.Begin(mode, KOVA_SPOOL_PAGE_IMAGE), KOVA_OK);
         ASSERT_EQ(host.StartPage(page), KOVA_OK);
-        EXPECT_EQ(host.Band(page, 0, 64), KOVA_ERR_PARAM);
+        // Fewer lines than an image holds, which the band road would otherwise keep for later.
+        EXPECT_EQ(host.Band(page, 0, 20), KOVA_ERR_PARAM);
         ASSERT_EQ(host.EndPage(), KOVA_OK);
         EXPECT_TRUE(ReadPageImageStream(host.output).pages.at(0).empty());
     }

@@ -47,6 +47,10 @@ uint8_t* EncodePlaneRows(const ImageView& view, uint8_t* size_table) {
 
 }  // namespace
 
+bool BandCompressor::HasChunkForm(PixelType type) {
+    return std::ranges::find(CHUNK_FORMATS, type, &ChunkFormat::type) != CHUNK_FORMATS.end();
+}
+
 uint64_t BandCompressor::MaxSize(const ImageView& view) {
     const uint64_t row_size = (view.width + uint64_t{1}) * LONGEST_CODE_BITS / 8;
     return HEADER_SIZE + (row_size + SIZE_ENTRY_BYTES) * BytesPerPixel(view.type) * view.lines;

@@ -13,6 +13,9 @@ namespace kova::render {
 // own. Chunks do not depend on each other, and any number of threads may compress at once.
 class BandCompressor {
 public:
+    // Whether pixels of this type can be compressed at all.
+    static bool HasChunkForm(PixelType type);
+
     // A buffer of this size holds the chunk of any such view.
     static uint64_t MaxSize(const ImageView& view);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "render/output/page_image/band_compressor.h"
 #include "render/output/page_image/page_parameters.h"
 
 namespace kova::render {
@@ -43,7 +44,9 @@ KovaErrorCode Vx9PageOutput::SendBandImage(const IMAGE_INFO& image, const KOVA_R
                          .left = band_rect.left,
                          .top = band_rect.top,
                          .resolution = image.image_res_x};
-    if (!pixels || image.bytes_for_next_pixel != BytesPerPixel(*type) || stride < view.LineBytes()) {
+    // Refused here, since held lines would otherwise only fail the page's end.
+    if (!pixels || image.bytes_for_next_pixel != BytesPerPixel(*type) || !BandCompressor::HasChunkForm(*type) ||
+        stride < view.LineBytes()) {
         return KOVA_ERR_PARAM;
     }
     return m_Page.AddBand(view);

@@ -15,7 +15,7 @@ public:
         : PrinterOutput(context, host), m_Page(Spool(), context.workers) {}
 
     // One image's band. `image` describes the 8-bit pixels at `pixels`; KOVA_ERR_PARAM unless they are RGB, CMYK or
-    // ink values that lie side by side in pixels of just that size.
+    // four ink values that lie side by side in pixels of just that size.
     KovaErrorCode SendBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
                                 size_t stride);
 
