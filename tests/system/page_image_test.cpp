@@ -92,10 +92,12 @@ TEST(PageImage, ArrivesExactlyInEveryPixelLayout) {
 // How a printer gets 16-bit samples: each rounded with the same random number for all channels of a pixel, from a
 // sequence that runs through the page's pixels in order.
 Bytes ReducedPixels(const SampleFunction& sample) {
+    constexpr uint32_t FIRST_RANDOM = 111;
+    constexpr uint32_t RANDOM_MULTIPLIER = 48828125;
     Bytes pixels;
-    uint32_t random = 111;
+    uint32_t random = FIRST_RANDOM;
     for (int32_t y = 0; y < HEIGHT; ++y) {
-        for (int32_t x = 0; x < WIDTH; ++x, random = random * 48828125 + 1) {
+        for (int32_t x = 0; x < WIDTH; ++x, random = random * RANDOM_MULTIPLIER + 1) {
             for (int32_t channel = 0; channel < CHANNELS; ++channel) {
                 const auto value = static_cast<uint32_t>(sample(x, y, channel));
                 pixels.push_back(static_cast<uint8_t>((value - (value >> 8) + (random >> 24)) >> 8));
