@@ -11,7 +11,9 @@
 namespace kova::render {
 namespace {
 
-std::unique_ptr<HalftoneProcessor> MakeStackedProcessor(const JobContext& context) {
+// Only a print mode of several layers has its dots counted and its set-up product published.
+std::unique_ptr<HalftoneProcessor> MakeProcessor(const JobContext& context, bool stacked) {
+    if (!stacked) return std::make_unique<NormalHalftoneProcessor>(context);
     return std::make_unique<StackedHalftoneProcessor>(context, StackedHalftoneProcessor::Purpose::PageImage);
 }
 
@@ -19,16 +21,17 @@ std::unique_ptr<HalftoneProcessor> MakeStackedProcessor(const JobContext& contex
 
 std::unique_ptr<HalftoneProcessor> Vx9JobCtrl::CreateHalftoneProcessor() {
     m_Stacked = HasLayers();
-    return m_Stacked ? MakeStackedProcessor(m_Context) : std::make_unique<NormalHalftoneProcessor>(m_Context);
+    return MakeProcessor(m_Context, m_Stacked);
 }
 
-// For a host that has selected a print mode with layers since it created the instance.
-KovaErrorCode Vx9JobCtrl::ChangeToStackedProcessor() {
-    auto processor = MakeStackedProcessor(m_Context);
+// For a host that has selected a print mode of another kind since it created the instance: a page prints as it would
+// in a job of its own.
+KovaErrorCode Vx9JobCtrl::ChangeProcessor(bool stacked) {
+    auto processor = MakeProcessor(m_Context, stacked);
     if (const KovaErrorCode code = processor->LoadModule()) return code;
     processor->StartJob();
     m_Processor = std::move(processor);
-    m_Stacked = true;
+    m_Stacked = stacked;
     return KOVA_OK;
 }
 
@@ -37,7 +40,7 @@ std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallbac
 }
 
 KovaErrorCode Vx9JobCtrl::StartPage() {
-    if (const KovaErrorCode code = HasLayers() && !m_Stacked ? ChangeToStackedProcessor() : KOVA_OK) return code;
+    if (const KovaErrorCode code = HasLayers() != m_Stacked ? ChangeProcessor(HasLayers()) : KOVA_OK) return code;
     m_UnsampledReducer.StartPage();
     m_NextUnsampledRow = 0;
     return BandRoad::StartPage();

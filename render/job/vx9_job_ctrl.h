@@ -22,7 +22,7 @@ private:
     KovaErrorCode OutputBand(const Band& band) override;
 
     bool HasLayers() const { return m_Context.params.Int(PARAM_LAYER_COUNT) > 1; }
-    KovaErrorCode ChangeToStackedProcessor();
+    KovaErrorCode ChangeProcessor(bool stacked);
     bool SendsUnsampled() const { return m_Context.description.SkipPixels() > 0 && Output().IsPrinterDataOn(); }
     KovaErrorCode SendUnsampled(const BandRecords& host);
     KovaErrorCode SendImages(const Band& band);

@@ -299,5 +299,18 @@ TEST(PageImage, WithLayersPublishesOneSetupProductWithEveryLayersScreen) {
     EXPECT_NE(chunks.at(FIRST_MATRIX), chunks.at(FIRST_MATRIX + 1));
 }
 
+TEST(PageImage, CountsDotsOnlyWhileThePrintModeHasLayers) {
+    TestHost host;
+    ASSERT_EQ(host.Begin(MODE_LAYERED, KOVA_SPOOL_PAGE_IMAGE), KOVA_OK);
+    ASSERT_EQ(host.Set(KOVA_PARAM_DOT_COUNT_MODE, {KOVA_DOT_COUNT_ON}), KOVA_OK);
+    ASSERT_EQ(host.PrintPage(PicturePage()), KOVA_OK);
+    EXPECT_GT(DotCounts(host).at(0), 0U);
+
+    ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {MODE_SCREENED}), KOVA_OK);
+    ASSERT_EQ(host.PrintPage(PicturePage()), KOVA_OK);
+    EXPECT_EQ(DotCounts(host), std::vector<uint64_t>(3 * CHANNELS));
+    EXPECT_EQ(Joined(ReadPageImageStream(host.output).pages.at(1)), PicturePixels(0, HEIGHT));
+}
+
 }  // namespace
 }  // namespace kova::test
