@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "samples/icc_profile_builder.h"
+#include "samples/icc_profiles.h"
 #include "tests/support/colour_set_bytes.h"
 
 namespace kova::cmm {
@@ -128,6 +129,7 @@ TEST_F(ColourConverterTest, NeverReportsAnUncalibratedResultAsCalibrated) {
         {"16-bit values, which do not pack", CmykColourSet(AXIS, INKS, Separate, "wlut"), IdentityLink()},
         {"cut profile", sound, ByteBuffer(IdentityLink().begin(), IdentityLink().end() - 100)},
         {"no profile", sound, ByteBuffer(500, 1)},
+        {"printer profile, which leads to Lab", sound, samples::PrinterProfile().Build()},
     };
     for (const auto& test : cases) {
         ASSERT_EQ(converter.Open(test.source), KOVA_OK) << test.what;
@@ -171,6 +173,32 @@ TEST_F(ColourConverterTest, FailsADerivedInkRunThatLacksAnything) {
     SetUpDerivedInk();
     ASSERT_EQ(converter.Open(CmykColourSet(AXIS, INKS, Separate)), KOVA_OK);
     EXPECT_EQ(Run(), KOVA_ERR_RESOURCE) << "no channel for the derived ink";
+}
+
+TEST_F(ColourConverterTest, RefusesADamagedColourSetAndKeepsTheOneItHas) {
+    const ByteBuffer plain = CmykColourSet(AXIS, INKS, Separate);
+    ByteBuffer packed;
+    ASSERT_EQ(PackTable(plain, packed), 0);
+    ByteBuffer garbled_stream = packed;
+    std::fill(garbled_stream.begin() + 24, garbled_stream.end(), 0xFF);
+    const struct {
+        const char* what;
+        ByteBuffer bytes;
+    } cases[] = {
+        {"cut plain", ByteBuffer(plain.begin(), plain.end() - 4)},  // into the rstp tag, past its padding
+        {"cut packed", ByteBuffer(packed.begin(), packed.end() - 8)},
+        {"garbled packed", garbled_stream},
+        {"no rstp", test::ColourSetBytes({test::GridTag("clut", {AXIS, AXIS, AXIS, AXIS}, INKS, Separate)})},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ColourConverter().Open(test.bytes), KOVA_ERR_RESOURCE) << test.what;
+        ASSERT_EQ(converter.Open(packed), KOVA_OK);
+        EXPECT_EQ(
+            converter.SetParam(ConverterParam::Source, static_cast<int32_t>(test.bytes.size()), test.bytes.data()),
+            KOVA_ERR_RESOURCE)
+            << test.what;
+        EXPECT_EQ(RunAndFetch(), packed) << test.what;
+    }
 }
 
 TEST_F(ColourConverterTest, RefusesCallsOutOfOrderAndBadValues) {
