@@ -4,6 +4,6 @@ namespace kova::halftone {
 
 constexpr KernelOptions CMYK_BLANK{.channels = CMYK_CHANNELS, .clears_blank = true};
 
-constinit const KernelSet CMYK_BLANK_KERNELS = MakeKernelSet<CMYK_BLANK, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
+constinit const KernelSet CMYK_BLANK_KERNELS = MakeKernelSet<CMYK_BLANK, Refused<>, 4, 5, 6, 7, 8, 9, 10, 11, 12>();
 
 }  // namespace kova::halftone

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "halftone/kernels/separation_kernel.h"
 #include "halftone/kernels/separator.h"
@@ -24,18 +25,35 @@ constexpr SeparationKernel HalfScaleKernel() {
     }
 }
 
-template <KernelOptions OPTIONS, int... INKS>
-inline constexpr std::array<KernelTableRow, sizeof...(INKS)> PLAIN_KERNELS{
-    KernelTableRow{INKS, Separate<OPTIONS, KernelRole::OneRow, INKS>, Separate<OPTIONS, KernelRole::TwoRow, INKS>,
-                   HalfScaleKernel<OPTIONS, INKS>()}...};
+template <KernelOptions OPTIONS, int INKS>
+constexpr KernelTableRow PlainRow() {
+    return {INKS, Separate<OPTIONS, KernelRole::OneRow, INKS>, Separate<OPTIONS, KernelRole::TwoRow, INKS>,
+            HalfScaleKernel<OPTIONS, INKS>()};
+}
 
-template <KernelOptions OPTIONS, int... INKS>
-inline constexpr std::array<KernelTableRow, sizeof...(INKS)> DIRECT_INK_KERNELS{
-    DirectInkRow(INKS, Separate<OPTIONS, KernelRole::Direct, INKS>)...};
+// A set may name ink counts that it has no kernels for; FindKernelEntry refuses them.
+template <int... INKS>
+using Refused = std::integer_sequence<int, INKS...>;
 
-template <KernelOptions OPTIONS, int... INKS>
+constexpr KernelTableRow RefusedRow(int ink_count) {
+    return {ink_count, nullptr, nullptr, nullptr};
+}
+
+// The rows of the ink counts REFUSED, without kernels, come before those of INKS.
+template <KernelOptions OPTIONS, typename REFUSED, int... INKS>
+struct KernelRows;
+
+template <KernelOptions OPTIONS, int... REFUSED, int... INKS>
+struct KernelRows<OPTIONS, std::integer_sequence<int, REFUSED...>, INKS...> {
+    static constexpr std::array PLAIN{RefusedRow(REFUSED)..., PlainRow<OPTIONS, INKS>()...};
+    static constexpr std::array DIRECT_INK{RefusedRow(REFUSED)...,
+                                           DirectInkRow(INKS, Separate<OPTIONS, KernelRole::Direct, INKS>)...};
+};
+
+template <KernelOptions OPTIONS, typename REFUSED, int... INKS>
 constexpr KernelSet MakeKernelSet() {
-    return {PLAIN_KERNELS<OPTIONS, INKS...>, DIRECT_INK_KERNELS<OPTIONS, INKS...>};
+    using Rows = KernelRows<OPTIONS, REFUSED, INKS...>;
+    return {Rows::PLAIN, Rows::DIRECT_INK};
 }
 
 }  // namespace kova::halftone

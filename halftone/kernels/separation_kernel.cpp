@@ -18,8 +18,11 @@ void NoSeparation(const SeparationArgs&, InkPlaneBuffer&) {}
 std::optional<KernelPair> FindKernelEntry(KernelTable table, int ink_count, int32_t scale) {
     const auto row = std::ranges::find(table, ink_count, &KernelTableRow::ink_count);
     if (row == table.end()) return std::nullopt;
-    if (scale == HALF_SCALE) return KernelPair{row->half_scale, row->half_scale};
-    return KernelPair{row->two_line, scale == 1 ? row->two_line : row->single_line};
+    const KernelPair pair = scale == HALF_SCALE
+                                ? KernelPair{row->half_scale, row->half_scale}
+                                : KernelPair{row->two_line, scale == 1 ? row->two_line : row->single_line};
+    if (!pair.different_lines || !pair.identical_lines) return std::nullopt;
+    return pair;
 }
 
 }  // namespace kova::halftone

@@ -57,7 +57,7 @@ struct KernelPair {
     SeparationKernel identical_lines = nullptr;
 };
 
-// None when the table has no kernels for this ink count.
+// None when the table has no row for this ink count, or no kernel in a slot that the scale picks.
 std::optional<KernelPair> FindKernelEntry(KernelTable table, int ink_count, int32_t scale);
 
 // The tables of one option set: for bands without direct-ink pixels, and for bands that may have some.
@@ -67,7 +67,7 @@ struct KernelSet {
 };
 
 extern const KernelSet RGB_BASIC_KERNELS;             // 1, 4 to 12 and 16 inks
-extern const KernelSet RGB_THRESHOLD_KERNELS;         // 4 to 12
+extern const KernelSet RGB_THRESHOLD_KERNELS;         // 4 to 12; a row without kernels for 1
 extern const KernelTable RGB_EXTRA_INK_KERNELS;       // 1 and 4 to 12; no half scale
 extern const KernelSet CMYK_BASIC_KERNELS;            // 4 to 12 and 16
 extern const KernelSet CMYK_THRESHOLD_KERNELS;        // 4 to 12

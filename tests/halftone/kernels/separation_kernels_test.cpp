@@ -49,12 +49,69 @@ std::vector<uint32_t> ScrambledNodes(int channels) {
     return words;
 }
 
+// Every row of every plane, the attribute planes last, and the written range.
+struct KernelOutput {
+    ReferenceRows rows;
+    InkPlaneRange range;
+
+    bool operator==(const KernelOutput& other) const {
+        return rows == other.rows && range.first == other.range.first && range.count == other.range.count;
+    }
+};
+
+ReferenceRows RowsOf(const InkPlaneBuffer& buffer) {
+    ReferenceRows rows(buffer.GetInkPlaneCount() + 1);
+    for (int plane = 0; plane < std::ssize(rows); ++plane) {
+        for (const int row : {0, 1}) {
+            const bool is_ink = plane < buffer.GetInkPlaneCount();
+            const uint8_t* data = is_ink ? buffer.GetInkPlane8(plane, row) : buffer.GetAttributePlane(row);
+            if (data) rows[plane][row].assign(data, data + buffer.GetPaddedWidth());
+        }
+    }
+    return rows;
+}
+
+struct BufferSettings {
+    int inks;
+    int output_width;
+    bool has_attributes;
+    int blank_clear_ink = -1;
+    bool gamma_average = false;
+};
+
+// Runs a kernel into a fresh buffer whose bytes all start as UNWRITTEN. `before` sees the buffer first.
+template <typename Before>
+KernelOutput RunKernel(SeparationKernel kernel, const SeparationArgs& args, const BufferSettings& settings,
+                       Before&& before) {
+    const InkPlaneBuffer::Layout layout{.planes = settings.inks,
+                                        .width = settings.output_width,
+                                        .has_attributes = settings.has_attributes,
+                                        .blank_clear_ink = settings.blank_clear_ink};
+    std::vector<uint8_t> memory(InkPlaneBuffer::BandMemorySize(layout), UNWRITTEN);
+    InkPlaneBuffer buffer(layout, memory);
+    buffer.SetHalfScaleOption(settings.gamma_average);
+    before(buffer);
+    kernel(args, buffer);
+    return {RowsOf(buffer), buffer.GetInkPlaneRange()};
+}
+
+KernelOutput RunKernel(SeparationKernel kernel, const SeparationArgs& args, const BufferSettings& settings) {
+    return RunKernel(kernel, args, settings, [](const InkPlaneBuffer&) {});
+}
+
+// How a random call may be held to a narrower case.
+struct CallShape {
+    bool neutral = false;          // thresholds 0, no blank-clear ink, no direct-ink pixels, every extra ink kept
+    bool identical_lines = false;  // line 1 is line 0
+};
+
 // One call of a kernel with random settings, on rows that end with their last pixel.
 class RandomCall {
 public:
     RandomCall(const ReferenceOptions& options, ReferenceRole role, int inks, std::span<const uint32_t> nodes,
-               Dice& dice)
-        : m_Dice(dice), m_Job{options, role, inks, dice.Below(inks + 1) - 1, dice.OneIn(2)} {
+               Dice& dice, CallShape shape = {})
+        : m_Dice(dice), m_Shape(shape), m_Job{options, role, inks, dice.Below(inks + 1) - 1, dice.OneIn(2)} {
+        if (shape.neutral) m_Job.blank_clear_ink = -1;
         ChooseGeometry();
         MakeLines();
         MakeTables(nodes);
@@ -62,52 +119,43 @@ public:
         m_Args.seed = dice.Word();
     }
 
+    int Scale() const { return m_Args.lines.geometry.scale; }
+
+    KernelOutput Output(SeparationKernel kernel) const { return RunKernel(kernel, m_Args, Settings()); }
+
     testing::AssertionResult AgreesWithReference(SeparationKernel kernel) const {
         const LinePair& lines = m_Args.lines;
-        const auto output = [&](int x) { return IsHalf() ? x / 2 : x * lines.geometry.scale; };
-        const InkPlaneBuffer::Layout layout{.planes = m_Job.inks,
-                                            .width = output(lines.end) + 1,
-                                            .has_attributes = lines.geometry.attr_step != 0,
-                                            .blank_clear_ink = m_Job.blank_clear_ink};
-        std::vector<uint8_t> memory(InkPlaneBuffer::BandMemorySize(layout), UNWRITTEN);
-        InkPlaneBuffer buffer(layout, memory);
-        buffer.SetHalfScaleOption(m_Job.gamma_average);
+        ReferenceRows expected;
+        const KernelOutput actual = RunKernel(kernel, m_Args, Settings(), [&](const InkPlaneBuffer& buffer) {
+            expected = RowsOf(buffer);
+            SeparateSlowly(m_Job, m_Args, expected);
+        });
 
-        ReferenceRows expected = RowsOf(buffer);
-        SeparateSlowly(m_Job, m_Args, expected);
-        kernel(m_Args, buffer);
-
-        const InkPlaneRange range = buffer.GetInkPlaneRange();
-        if (range.first != output(lines.first) || range.first + range.count != output(lines.end)) {
+        if (actual.range.first != OutputOf(lines.first) ||
+            actual.range.first + actual.range.count != OutputOf(lines.end)) {
             return testing::AssertionFailure() << "wrong range";
         }
-        const ReferenceRows actual = RowsOf(buffer);
-        if (actual == expected) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "plane " << std::ranges::mismatch(actual, expected).in1 - actual.begin()
-                                           << " differs at scale " << lines.geometry.scale;
+        if (actual.rows == expected) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "plane " << std::ranges::mismatch(actual.rows, expected).in1 - actual.rows.begin()
+               << " differs at scale " << lines.geometry.scale;
     }
 
 private:
     bool IsHalf() const { return m_Job.role == ReferenceRole::HalfScale; }
     int Channels() const { return m_Job.options.channels; }
+    int OutputOf(int pixel) const { return IsHalf() ? pixel / 2 : pixel * m_Args.lines.geometry.scale; }
 
-    static ReferenceRows RowsOf(const InkPlaneBuffer& buffer) {
-        ReferenceRows rows(buffer.GetInkPlaneCount() + 1);
-        for (int plane = 0; plane < std::ssize(rows); ++plane) {
-            for (const int row : {0, 1}) {
-                const bool is_ink = plane < buffer.GetInkPlaneCount();
-                const uint8_t* data = is_ink ? buffer.GetInkPlane8(plane, row) : buffer.GetAttributePlane(row);
-                if (data) rows[plane][row].assign(data, data + buffer.GetPaddedWidth());
-            }
-        }
-        return rows;
+    BufferSettings Settings() const {
+        return {m_Job.inks, OutputOf(m_Args.lines.end) + 1, m_Args.lines.geometry.attr_step != 0, m_Job.blank_clear_ink,
+                m_Job.gamma_average};
     }
 
     void ChooseGeometry() {
         LinePair& lines = m_Args.lines;
         const bool has_attributes = m_Job.role == ReferenceRole::DirectInk || !m_Dice.OneIn(3);
-        const int scale =
-            m_Job.role == ReferenceRole::OneRow ? m_Dice.Pick({2, 4, 8}) : m_Dice.Pick({1, 1, 1, 2, 4, 8});
+        const bool even = m_Job.role == ReferenceRole::OneRow || m_Shape.identical_lines;
+        const int scale = even ? m_Dice.Pick({2, 4, 8}) : m_Dice.Pick({1, 1, 1, 2, 4, 8});
         lines.geometry = {.pixel_step = m_Dice.Pick({1, 3, 4}),
                           .sample_bytes = m_Dice.Pick({1, 2}),
                           .attr_step = has_attributes ? m_Dice.Pick({1, 4}) : 0,
@@ -135,7 +183,10 @@ private:
 
         std::array<int, 4> colour{};
         uint8_t attribute = 0;
-        const auto any_attribute = [&] { return m_Dice.Pick<uint8_t>({0, 0, 1, 1, 2, 3, 4, 5, 0x10, 0x11, 0xE8}); };
+        const auto any_attribute = [&] {
+            const uint8_t any = m_Dice.Pick<uint8_t>({0, 0, 1, 1, 2, 3, 4, 5, 0x10, 0x11, 0xE8});
+            return m_Shape.neutral ? static_cast<uint8_t>(any & ~ATTRIBUTE_DIRECT_INK) : any;
+        };
         for (int x = 0; x <= last; ++x) {
             if (m_Dice.OneIn(3)) Wander(colour);
             if (m_Dice.OneIn(12)) attribute = any_attribute();
@@ -148,9 +199,12 @@ private:
                 m_Attributes[line][x * geometry.attr_step] = m_Dice.OneIn(16) ? any_attribute() : attribute;
             }
         }
-        for (const auto& row : m_Samples) m_Rows.push_back(row.data());
+        const int line_1 = m_Shape.identical_lines ? 0 : 1;
+        for (const int line : {0, line_1}) {
+            for (int k = 0; k < Channels(); ++k) m_Rows.push_back(m_Samples[line * Channels() + k].data());
+        }
         m_Args.lines.rows = m_Rows;
-        m_Args.lines.attr_rows = {m_Attributes[0].data(), m_Attributes[1].data()};
+        m_Args.lines.attr_rows = {m_Attributes[0].data(), m_Attributes[line_1].data()};
     }
 
     void MakeTables(std::span<const uint32_t> nodes) {
@@ -159,7 +213,8 @@ private:
         for (const int group : {0, 1}) {
             m_Luts[group].nodes = nodes.subspan(group * 1001);
             m_Luts[group].gamma = CURVES[group];
-            for (int32_t& level : m_Luts[group].threshold) level = m_Dice.Pick({0, 1, 100, 128, 255, 256, -1});
+            for (int32_t& level : m_Luts[group].threshold)
+                level = m_Shape.neutral ? 0 : m_Dice.Pick({0, 1, 100, 128, 255, 256, -1});
             m_Args.luts[group] = &m_Luts[group];
         }
         // Group 1 has none: its pixels must take group 0's.
@@ -173,8 +228,8 @@ private:
     void MakeExtraInk() {
         constexpr int MAX_LIMIT = 0xFF000;
         ExtraInk& extra = m_ExtraInk;
-        extra.type = static_cast<ExtraInk::Type>(m_Dice.Below(3));
-        extra.flags = m_Dice.Below(4);
+        extra.type = m_Shape.neutral ? ExtraInk::Type::All : static_cast<ExtraInk::Type>(m_Dice.Below(3));
+        extra.flags = m_Shape.neutral ? 0 : m_Dice.Below(4);
         extra.extra_plane = m_Dice.Below(m_Job.inks);
         for (int plane = 0; plane < m_Job.inks; ++plane) {
             const bool counts = plane != extra.extra_plane;
@@ -194,6 +249,7 @@ private:
     }
 
     Dice& m_Dice;
+    const CallShape m_Shape;
     ReferenceJob m_Job;
     SeparationArgs m_Args{};
     std::vector<std::vector<uint8_t>> m_Samples;
@@ -209,8 +265,17 @@ struct SetCase {
     const char* name;
     KernelSet kernels;
     ReferenceOptions options;
-    std::vector<int> more_ink_counts;  // besides 4 to 12
+    std::vector<int> more_ink_counts;          // besides 4 to 12
+    std::vector<int> refused_ink_counts = {};  // rows without kernels
+
+    bool Refuses(int inks) const { return std::ranges::count(refused_ink_counts, inks) != 0; }
+    // The set of the same model without options.
+    const KernelSet& Basic() const { return options.channels == 3 ? RGB_BASIC_KERNELS : CMYK_BASIC_KERNELS; }
 };
+
+const KernelTableRow& RowFor(KernelTable table, int inks) {
+    return *std::ranges::find(table, inks, &KernelTableRow::ink_count);
+}
 
 class SeparationKernels : public testing::TestWithParam<SetCase> {};
 
@@ -226,6 +291,7 @@ TEST_P(SeparationKernels, WriteExactlyWhatTheSlowReferenceWrites) {
     };
 
     for (const KernelTableRow& row : set.kernels.plain) {
+        if (set.Refuses(row.ink_count)) continue;
         check(row.single_line, ReferenceRole::OneRow, row.ink_count);
         check(row.two_line, ReferenceRole::TwoRow, row.ink_count);
         if (set.options.blank || set.options.extra_ink) {
@@ -235,18 +301,81 @@ TEST_P(SeparationKernels, WriteExactlyWhatTheSlowReferenceWrites) {
         }
     }
     for (const KernelTableRow& row : set.kernels.direct_ink) {
+        if (set.Refuses(row.ink_count)) continue;
         check(row.two_line, ReferenceRole::DirectInk, row.ink_count);
         EXPECT_EQ(row.single_line, row.two_line);
+        EXPECT_EQ(row.half_scale, &NoSeparation);
     }
 }
 
 TEST_P(SeparationKernels, AreOfferedForExactlyTheirInkCounts) {
     const SetCase& set = GetParam();
-    for (int inks = 0; inks <= 17; ++inks) {
-        const bool offered = (inks >= 4 && inks <= 12) || std::ranges::count(set.more_ink_counts, inks) != 0;
-        EXPECT_EQ(FindKernelEntry(set.kernels.plain, inks, 1).has_value(), offered) << inks;
-        EXPECT_EQ(FindKernelEntry(set.kernels.direct_ink, inks, 1).has_value(), offered && !set.options.extra_ink)
-            << inks;
+    for (const int32_t scale : {1, 2, HALF_SCALE}) {
+        for (int inks = -1; inks <= 17; ++inks) {
+            const bool listed = (inks >= 4 && inks <= 12) || std::ranges::count(set.more_ink_counts, inks) != 0;
+            const bool offered = listed && !set.Refuses(inks);
+            EXPECT_EQ(FindKernelEntry(set.kernels.plain, inks, scale).has_value(), offered) << inks;
+            EXPECT_EQ(FindKernelEntry(set.kernels.direct_ink, inks, scale).has_value(),
+                      offered && !set.options.extra_ink)
+                << inks;
+        }
+    }
+    for (const int inks : set.refused_ink_counts) {
+        const KernelTableRow& row = RowFor(set.kernels.plain, inks);
+        EXPECT_EQ(row.single_line, nullptr);
+        EXPECT_EQ(row.two_line, nullptr);
+        EXPECT_EQ(row.half_scale, nullptr);
+    }
+}
+
+// Thresholds of 0, no blank-clear ink, no direct-ink pixels and every extra ink kept, without extra-ink flags.
+TEST_P(SeparationKernels, WriteWhatTheBasicSetWritesWhenTheirOptionsHaveNothingToDo) {
+    const SetCase& set = GetParam();
+    if (!set.options.threshold && !set.options.blank && !set.options.extra_ink) GTEST_SKIP();
+    const std::vector<uint32_t> nodes = ScrambledNodes(set.options.channels);
+    Dice dice;
+    const auto check = [&](SeparationKernel kernel, SeparationKernel basic, ReferenceRole role, int inks) {
+        for (int round = 0; round < 4; ++round) {
+            const RandomCall call(set.options, role, inks, nodes, dice, {.neutral = true});
+            ASSERT_TRUE(call.Output(kernel) == call.Output(basic))
+                << inks << " inks, role " << static_cast<int>(role) << ", scale " << call.Scale();
+        }
+    };
+    for (const KernelTableRow& row : set.kernels.plain) {
+        if (set.Refuses(row.ink_count)) continue;
+        const KernelTableRow& basic = RowFor(set.Basic().plain, row.ink_count);
+        check(row.single_line, basic.single_line, ReferenceRole::OneRow, row.ink_count);
+        check(row.two_line, basic.two_line, ReferenceRole::TwoRow, row.ink_count);
+        if (row.half_scale != &NoSeparation)
+            check(row.half_scale, basic.half_scale, ReferenceRole::HalfScale, row.ink_count);
+    }
+    for (const KernelTableRow& row : set.kernels.direct_ink) {
+        if (set.Refuses(row.ink_count)) continue;
+        check(row.two_line, RowFor(set.Basic().direct_ink, row.ink_count).two_line, ReferenceRole::DirectInk,
+              row.ink_count);
+    }
+}
+
+// The one-row kernels read line 0 alone; the two-row kernels, given it as both lines, must write the same row 0.
+TEST_P(SeparationKernels, WriteOneLineAsTheyWriteItGivenTwice) {
+    const SetCase& set = GetParam();
+    const std::vector<uint32_t> nodes = ScrambledNodes(set.options.channels);
+    Dice dice;
+    const auto row_0 = [](const KernelOutput& output) {
+        std::vector<std::vector<uint8_t>> rows;
+        for (const auto& plane : output.rows) rows.push_back(plane[0]);
+        return rows;
+    };
+    for (const KernelTableRow& row : set.kernels.plain) {
+        if (set.Refuses(row.ink_count)) continue;
+        for (int round = 0; round < 4; ++round) {
+            const RandomCall call(set.options, ReferenceRole::TwoRow, row.ink_count, nodes, dice,
+                                  {.identical_lines = true});
+            const KernelOutput one_row = call.Output(row.single_line);
+            const KernelOutput two_row = call.Output(row.two_line);
+            ASSERT_EQ(row_0(one_row), row_0(two_row)) << row.ink_count << " inks, scale " << call.Scale();
+            EXPECT_EQ(one_row.range.count, two_row.range.count);
+        }
     }
 }
 
@@ -254,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
     EverySet, SeparationKernels,
     testing::Values(
         SetCase{"RgbBasic", RGB_BASIC_KERNELS, {.channels = 3}, {1, 16}},
-        SetCase{"RgbThreshold", RGB_THRESHOLD_KERNELS, {.channels = 3, .threshold = true}},
+        SetCase{"RgbThreshold", RGB_THRESHOLD_KERNELS, {.channels = 3, .threshold = true}, {1}, {1}},
         SetCase{"RgbExtraInk", {RGB_EXTRA_INK_KERNELS}, {.channels = 3, .extra_ink = true}, {1}},
         SetCase{"CmykBasic", CMYK_BASIC_KERNELS, {.channels = 4}, {16}},
         SetCase{"CmykThreshold", CMYK_THRESHOLD_KERNELS, {.channels = 4, .threshold = true}},
