@@ -90,8 +90,8 @@ private:
 };
 
 TEST(OutOfMemory, FailsACallOrChangesNothing) {
-    // For a search of every allocation, raise this above their number.
-    constexpr int64_t TRIALS = 150;
+    // Every allocation of the job fails in turn while there are no more than this; beyond, an even sample of them.
+    constexpr int64_t MOST_TRIALS = 20000;
 
     Job job;
     ASSERT_EQ(job.Run(), KOVA_OK);
@@ -100,14 +100,16 @@ TEST(OutOfMemory, FailsACallOrChangesNothing) {
     job.Run();
     const int64_t allocations = INT32_MAX - job.allocations_left;
 
-    int refusals = 0;
-    for (int64_t failing = 0; failing < allocations; failing += allocations / TRIALS + 1) {
+    int64_t refusals = 0;
+    for (int64_t failing = 0; failing < allocations; failing += allocations / MOST_TRIALS + 1) {
         g_Countdown = failing;
         const KovaErrorCode code = job.Run();
-        refusals += code == KOVA_ERR_MEMORY;
+        refusals += code != KOVA_OK;
         EXPECT_TRUE(code != KOVA_OK || job.checksum == expected) << "allocation " << failing;
     }
-    EXPECT_GT(refusals, 0);
+    // A failure gives the memory category or the code of the step that it stopped, such as the halftone engine's job
+    // start, which folds every failure into one code. A few, such as the spool ring's, are survived.
+    EXPECT_GT(refusals, allocations / 2);
 }
 
 }  // namespace
