@@ -33,6 +33,12 @@ public:
 
     void ReadLine(std::span<Pixel> pixels) {
         if (!m_File.read(reinterpret_cast<char*>(m_Line.data()), std::ssize(m_Line))) Fail("ends before its last line");
+        // Most files are of 8-bit samples, and this loop is a good share of the host's time.
+        if (m_White == UINT8_MAX) {
+            for (size_t x = 0; x < pixels.size(); ++x)
+                pixels[x] = {m_Line[3 * x], m_Line[3 * x + 1], m_Line[3 * x + 2]};
+            return;
+        }
         for (size_t x = 0; x < pixels.size(); ++x) pixels[x] = {Sample(3 * x), Sample(3 * x + 1), Sample(3 * x + 2)};
     }
 
@@ -50,7 +56,6 @@ private:
     size_t SampleSize() const { return m_White > UINT8_MAX ? 2 : 1; }
 
     uint8_t Sample(size_t index) const {
-        if (m_White == UINT8_MAX) return m_Line[index];
         const int32_t value = SampleSize() == 1 ? m_Line[index] : m_Line[2 * index] << 8 | m_Line[2 * index + 1];
         return static_cast<uint8_t>((std::min(value, m_White) * UINT8_MAX + m_White / 2) / m_White);
     }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -106,18 +108,29 @@ void StartPage(KovaHandle kova, const PageSource& source, int32_t dpi) {
     Check(kova, KOVA_StartPage(kova, &paper, 1, &image, 1, &conversion), "start the page");
 }
 
+// The next band is read while the engine prints this one, so that a slow file costs little time. The engine keeps no
+// pointer into a band once the call returns, so two buffers take turns.
 void PrintBands(KovaHandle kova, PageSource& source, int32_t band_lines) {
     const auto width = static_cast<size_t>(source.width);
     band_lines = std::min(band_lines, source.height);
-    std::vector<Pixel> pixels(width * static_cast<size_t>(band_lines));
-    const bandbmp_info bitmap = {.p_bits = reinterpret_cast<const uint8_t*>(pixels.data()),
-                                 .bytes_for_next_line = static_cast<int32_t>(width * sizeof(Pixel)),
-                                 .area_info_index = 0};
-
-    for (int32_t top = 0; top < source.height; top += band_lines) {
+    std::vector<Pixel> bands[2];
+    for (std::vector<Pixel>& band : bands) band.resize(width * static_cast<size_t>(band_lines));
+    const auto read_band = [&](int32_t top, std::vector<Pixel>& pixels) {
         const int32_t lines = std::min(band_lines, source.height - top);
         for (int32_t line = 0; line < lines; ++line)
             source.read_line(std::span(pixels).subspan(static_cast<size_t>(line) * width, width));
+    };
+
+    std::future<void> reading = std::async(std::launch::async, read_band, 0, std::ref(bands[0]));
+    for (int32_t top = 0, turn = 0; top < source.height; top += band_lines, turn ^= 1) {
+        reading.get();
+        if (top + band_lines < source.height)
+            reading = std::async(std::launch::async, read_band, top + band_lines, std::ref(bands[turn ^ 1]));
+
+        const int32_t lines = std::min(band_lines, source.height - top);
+        const bandbmp_info bitmap = {.p_bits = reinterpret_cast<const uint8_t*>(bands[turn].data()),
+                                     .bytes_for_next_line = static_cast<int32_t>(width * sizeof(Pixel)),
+                                     .area_info_index = 0};
         const area_info area = {.band_rect = {0, top, source.width, top + lines},
                                 .clip_rect = {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
         Check(kova, KOVA_BandOut(kova, 1, &area, 1, &bitmap), "print the band at line " + std::to_string(top));
