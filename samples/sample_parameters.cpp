@@ -31,6 +31,8 @@ Values Join(Values first, const Values& second) {
 
 #define ID(id) id, #id
 
+// A table, one parameter to a line.
+// NOLINTNEXTLINE(readability-function-size)
 std::vector<ParameterSpec> SampleParameters() {
     const AllowedValues any;
     const AllowedValues not_negative = Between(0, INT32_MAX);

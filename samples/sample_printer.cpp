@@ -112,7 +112,7 @@ std::string SamplePrinter::Write(const std::filesystem::path& directory) const {
 
     std::string text = "// The sample printer. Add OR=<folder> for logs, and IB=<folder> for image dumps.\n";
     for (const auto& [key, value] : lines) {
-        if (!value.empty()) text += key + "=" + value + "\n";
+        if (!value.empty()) text.append(key).append("=").append(value).append("\n");
     }
     const std::filesystem::path path = directory / "kova.ini";
     WriteFile(path, text);

@@ -71,9 +71,9 @@ Coverages Separate(const Process& process, SampleInks inks) {
 
 // `separate` maps a colour with channels from 0 to 1 to its coverages. Truncation keeps the sums within the limit.
 template <typename Value, typename Separation>
-InkTable<Value> Tabulate(std::vector<uint8_t> ink_codes, int dimension, int nodes_per_axis, int full_value,
+InkTable<Value> Tabulate(const std::vector<uint8_t>& ink_codes, int dimension, int nodes_per_axis, int full_value,
                          Separation separate) {
-    InkTable<Value> table{.dimension = dimension, .ink_codes = std::move(ink_codes)};
+    InkTable<Value> table{.dimension = dimension, .ink_codes = ink_codes};
     for (int node = 0; node < nodes_per_axis; ++node) {
         table.levels.push_back(static_cast<uint8_t>((node * 255 + (nodes_per_axis - 1) / 2) / (nodes_per_axis - 1)));
     }

@@ -78,6 +78,8 @@ private:
     template <typename T>
     void* Storage(uint64_t count) {
         static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= ALIGNMENT);
+        // T may itself be a pointer, for a table of rows.
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
         void* data = count <= MAX_BLOCK_SIZE / sizeof(T) ? PoolAlloc(static_cast<size_t>(count) * sizeof(T)) : nullptr;
         if (!data) throw std::bad_alloc();
         return data;

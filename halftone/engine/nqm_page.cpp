@@ -69,7 +69,8 @@ int32_t ConvertLines(ColourPipeline* pipeline, const InputLines& lines) {
 
 // A gray job separates into one plane of gray levels, which its table spreads over the inks.
 void CopyGrayRow(const uint8_t* levels, const GrayLut& gray, int ink, InkPlaneRange range, uint8_t* output) {
-    for (size_t x = range.first; x < static_cast<size_t>(range.first + range.count); ++x) {
+    const size_t end = static_cast<size_t>(range.first) + static_cast<size_t>(range.count);
+    for (size_t x = range.first; x < end; ++x) {
         const uint32_t value = gray.table[levels[x] * gray.ink_count + ink];
         StoreLittle(output + x * sizeof(uint16_t), static_cast<uint16_t>(value));
     }

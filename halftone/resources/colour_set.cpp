@@ -86,7 +86,10 @@ bool ReadColourTables(Chunks& chunks, EngineBuild build, ColourSet& set) {
     const auto bytes = ReadTables(chunks.clut, chunks.mlut, LutVariant::Bytes, build);
     const auto words = ReadTables(chunks.wlut, chunks.wmlt, LutVariant::Words, build);
     if (!bytes || !words) return false;
-    if (chunks.egry && !(set.egry = ReadGrayAxisTable(*chunks.egry, build))) return false;
+    if (chunks.egry) {
+        set.egry = ReadGrayAxisTable(*chunks.egry, build);
+        if (!set.egry) return false;
+    }
 
     const auto variant = build.is_cpr ? ChooseVariant(*bytes, *words, chunks.abwp.has_value()) : LutVariant::Bytes;
     if (!variant) return false;

@@ -39,7 +39,7 @@ std::span<const uint8_t> TakeChannelKinds(ByteReader& in, int32_t slots) {
 // The part that every ramp ends with: a level for each row, then the rows.
 void TakeRows(ByteReader& in, int32_t rows, LutVariant level_size, LutVariant value_size, InkTable& table) {
     table.levels = TakeValues(in, static_cast<uint64_t>(rows), level_size);
-    table.values = TakeValues(in, static_cast<uint64_t>(rows * table.slots), value_size);
+    table.values = TakeValues(in, static_cast<uint64_t>(rows) * static_cast<uint64_t>(table.slots), value_size);
 }
 
 bool IsLevelTable(const ValueArray& levels) {

@@ -59,7 +59,7 @@ std::optional<SubTables> ReadSubTables(ByteReader in) {
 
 // Only the first two bytes of a table element are read, so the last element may end there.
 uint64_t TableExtent(const DotChannel& channel) {
-    const auto elements = static_cast<uint64_t>(channel.dot_count * channel.width);
+    const auto elements = static_cast<uint64_t>(channel.dot_count) * static_cast<uint64_t>(channel.width);
     return elements == 0 ? 0 : (elements - 1) * static_cast<uint64_t>(channel.element_size) + sizeof(uint16_t);
 }
 
@@ -107,7 +107,9 @@ std::optional<DotChannel> ReadChannel(const SubTables& tables, size_t index, int
 
 int32_t DotChannel::DotDescriptionTableValue(int32_t size, int32_t level) const {
     if (size < 0 || size >= dot_count || level < 0 || level >= width) return -1;
-    return LoadLittle<uint16_t>(&table[static_cast<size_t>((size * width + level) * element_size)]);
+    return LoadLittle<uint16_t>(
+        &table[(static_cast<size_t>(size) * static_cast<size_t>(width) + static_cast<size_t>(level)) *
+               static_cast<size_t>(element_size)]);
 }
 
 const DotChannel* DotDescription::FindChannel(int32_t ink_code) const {

@@ -117,7 +117,8 @@ HlcEntry HlcBlock::HlcReadEntry(int32_t ink_code, int32_t dot_size, const InkSet
     HlcEntry entry;
     const int32_t empty_mark = values.IsWide() ? UINT16_MAX : UINT8_MAX;
     for (int32_t i = 0; i < values_per_row; ++i) {
-        const int32_t value = values[static_cast<size_t>(*row * values_per_row + i)];
+        const int32_t value =
+            values[static_cast<size_t>(*row) * static_cast<size_t>(values_per_row) + static_cast<size_t>(i)];
         if (value != empty_mark) entry.values[static_cast<size_t>(entry.count++)] = value;
     }
     return entry;

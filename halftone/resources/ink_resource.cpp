@@ -19,7 +19,7 @@ constexpr int32_t WEIGHT_BIAS = 32768;
 
 // A row is a key and a segment offset for each column.
 ByteReader RowAt(const InkResource& resource, int32_t row) {
-    const auto fields = static_cast<size_t>(row * (resource.column_count + 1));
+    const auto fields = static_cast<size_t>(row) * (static_cast<size_t>(resource.column_count) + 1);
     return ReadResourceAt(resource.bytes, ROWS_OFFSET + fields * sizeof(int16_t));
 }
 

@@ -46,7 +46,9 @@ int32_t WordAt(std::span<const uint8_t> data, size_t offset) {
 }
 
 SortedThreshold CellEntry(const ScreenElement& element, int32_t cell, int32_t k) {
-    const auto index = static_cast<size_t>(cell * element.cell_width * element.cell_height + k);
+    const auto index =
+        static_cast<size_t>(cell) * static_cast<size_t>(element.cell_width) * static_cast<size_t>(element.cell_height) +
+        static_cast<size_t>(k);
     const int32_t entry = WordAt(element.data, 2 * index);
     return {entry & THRESHOLD_MASK, entry >> THRESHOLD_BITS};
 }
@@ -159,7 +161,7 @@ int32_t ScreenElement::ScreenSetThreshold(int32_t x, int32_t y) const {
         const int32_t position = y % cell_height * cell_width + x % cell_width;
         return CellEntry(*this, cell, CellEntry(*this, cell, position).rank).threshold;
     }
-    const auto index = static_cast<size_t>(y * width + x);
+    const auto index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
     if (form == Form::Plain16) return WordAt(data, 2 * index);
     return WordAt(data, index + index / 2) >> (index % 2 * 4) & THRESHOLD_MASK;
 }
@@ -176,7 +178,7 @@ std::optional<SortedThreshold> ScreenElement::ScreenSetSortedThreshold(int32_t c
     }
 
     std::array<int32_t, MAX_CELL_ENTRIES> storage{};
-    const auto thresholds = std::span(storage).first(static_cast<size_t>(columns * rows));
+    const auto thresholds = std::span(storage).first(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (int32_t i = 0; i < columns * rows; ++i) {
         thresholds[static_cast<size_t>(i)] =
             ScreenSetThreshold(cell % cells_per_row * columns + i % columns, cell / cells_per_row * rows + i / columns);

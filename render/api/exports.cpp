@@ -140,7 +140,9 @@ KovaErrorCode KOVA_CALL KOVA_PrvGetValue(KovaHandle handle, int32_t id, void* p_
 
 KovaErrorCode KOVA_CALL KOVA_PrvGetIDFData1(KovaHandle handle, const intptr_t* p_out, const intptr_t* p_in) {
     if (!handle || !p_out || !p_in) return KOVA_ERR_INTERNAL;
+    // The host passes its pointers as words of these two arrays.
     return kova::CatchErrors([&] {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         return handle->GetIDFData1(reinterpret_cast<uint8_t*>(p_out[0]), reinterpret_cast<const uint8_t*>(p_in[0]),
                                    p_in[1]);
     });

@@ -1,5 +1,6 @@
 #include "render/output/raw_image_dump.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/util/arithmetic.h"
@@ -127,8 +128,9 @@ KovaErrorCode RawImageDump::WriteHeads(std::span<const GroupPlanes> heads, std::
 KovaErrorCode RawImageDump::WriteConverted(const GroupPlanes& channels, int32_t first_line, int32_t lines) {
     if (!m_Enabled) return KOVA_OK;
     if (!channels.data) return KOVA_ERR_PARAM;
-    std::vector<const uint8_t*> planes;
-    for (int32_t channel = 0; channel < channels.ink_count; ++channel) planes.push_back(channels.Plane(channel));
+    std::vector<const uint8_t*> planes(static_cast<size_t>(std::max(channels.ink_count, 0)));
+    for (size_t channel = 0; channel < planes.size(); ++channel)
+        planes[channel] = channels.Plane(static_cast<int32_t>(channel));
     return WriteLines(0, planes, channels.line_bytes, channels.line_bytes * channels.ink_count, first_line, lines);
 }
 

@@ -23,6 +23,7 @@ void AddColourSets(HalftoneResources& sample, int32_t media, SampleInks inks) {
 void AddDots(HalftoneResources& sample) {
     for (const int bits : DOT_BITS) {
         std::vector<InkDots> inks;
+        inks.reserve(INK_COUNT);
         for (int ink = 0; ink < INK_COUNT; ++ink) inks.push_back({ink, MakeDotModel(bits)});
         sample.resources[SAMPLE_DOTS + bits] = WriteDotDescription(inks);
     }
@@ -31,6 +32,7 @@ void AddDots(HalftoneResources& sample) {
 // The printer id holds one density value for each ink, which serves all its dot sizes.
 void AddDensityCorrection(HalftoneResources& sample) {
     std::vector<InkLines> lines;
+    lines.reserve(INK_COUNT);
     for (int ink = 0; ink < INK_COUNT; ++ink) lines.push_back({ink, {DENSITY_LINE, DENSITY_LINE, DENSITY_LINE}});
     sample.resources[SAMPLE_INK_RESOURCE] = WriteInkResource(lines);
 
@@ -54,6 +56,7 @@ void AddScreens(HalftoneResources& sample) {
 
     constexpr int STEPS = INK_COUNT + 1;
     std::vector<TileStart> starts;
+    starts.reserve(INK_COUNT);
     for (int ink = 0; ink < INK_COUNT; ++ink) starts.push_back({{ink, STEPS}, {3 * ink % STEPS, STEPS}});
     sample.resources[SAMPLE_VINFO] = WriteVinfo(starts);
 }

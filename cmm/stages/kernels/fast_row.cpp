@@ -94,7 +94,7 @@ private:
         const __m128 sides =
             _mm_add_ps(Weighted(near_node + (high & STRIDE_MASK), _mm_sub_ps(high_share, middle_share)),
                        Weighted(far_node - (low & STRIDE_MASK), _mm_sub_ps(middle_share, low_share)));
-        const __m128 sum = _mm_add_ps(_mm_add_ps(ends, _mm_set1_ps(LEVELS / 2)), sides);
+        const __m128 sum = _mm_add_ps(_mm_add_ps(ends, _mm_set1_ps(LEVELS / 2.0F)), sides);
         // The quotient keeps eight fraction bits, so 254/255 never rounds up to the next integer.
         return PackBytes(_mm_cvttps_epi32(_mm_div_ps(sum, full)));
     }

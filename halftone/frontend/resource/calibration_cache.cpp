@@ -135,11 +135,11 @@ SharedResource CalibrationCache::Get(const ResourceProvider& provider, int32_t t
     if (!std::exchange(m_Published, true)) PublishBlock();
     if (const auto entry = std::ranges::find(m_Entries, id, &Entry::id); entry != m_Entries.end()) return entry->data;
 
-    const SharedResource raw = provider.GetEntry(table, id);
+    SharedResource raw = provider.GetEntry(table, id);
     if (!raw || !IsListed(id) || !IsCalibrationActive(m_Params)) return raw;
     if (m_Entries.size() == MAX_ENTRIES) return nullptr;
 
-    const SharedResource converted = Convert(*raw, m_Params.Bytes(PARAM_CALIBRATION_RESOURCE));
+    SharedResource converted = Convert(*raw, m_Params.Bytes(PARAM_CALIBRATION_RESOURCE));
     if (!converted) return nullptr;
     m_Entries.push_back({id, converted});
     PublishBlock();

@@ -123,7 +123,8 @@ GeneratedMasks ThresholdMasks(const ModeRecord& mode, int32_t count, const MaskS
         for (int32_t dot = 0; dot < dots_per_byte * mode.threshold.length; ++dot) {
             const int32_t row = (mirrored ? count - mask : mask) + mode.threshold.row_step * (dot / grid.width);
             const uint8_t threshold =
-                grid.thresholds[static_cast<size_t>(row % grid.height * grid.width + dot % grid.width)];
+                grid.thresholds[static_cast<size_t>(row % grid.height) * static_cast<size_t>(grid.width) +
+                                static_cast<size_t>(dot % grid.width)];
             if (mirrored ? threshold >= UINT8_MAX - level : threshold < level)
                 output[dot / dots_per_byte] |=
                     static_cast<uint8_t>(((1 << bits) - 1) << (8 - (dot % dots_per_byte + 1) * bits));

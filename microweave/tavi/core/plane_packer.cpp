@@ -22,7 +22,8 @@ uint8_t* PackPlane(std::span<const uint8_t> raster, int32_t start_phase, const B
     };
     const auto first_phase = static_cast<size_t>(start_phase);
     pack_group(first_phase, std::min(Phases - first_phase, left));
-    while (left >= Phases) pack_group(0, Phases);
+    // pack_group() counts `left` down.
+    while (left >= Phases) pack_group(0, Phases);  // NOLINT(bugprone-infinite-loop)
     if (left > 0) pack_group(0, left);
     *output++ = static_cast<uint8_t>(carry);
     return output;

@@ -45,7 +45,7 @@ public:
 
 private:
     ByteTable& Table(int32_t plane, int32_t phase) const {
-        return m_Tables[static_cast<size_t>(plane * m_Layout.phases + phase)];
+        return m_Tables[static_cast<size_t>(plane) * static_cast<size_t>(m_Layout.phases) + static_cast<size_t>(phase)];
     }
 
     PlaneLayout m_Layout;

@@ -40,7 +40,7 @@ struct HeadWindow {
     }
 
 private:
-    size_t Place(int32_t nozzle) const { return static_cast<size_t>(nozzle + pass_offset); }
+    size_t Place(int32_t nozzle) const { return static_cast<size_t>(nozzle) + static_cast<size_t>(pass_offset); }
 };
 
 }  // namespace kova::microweave

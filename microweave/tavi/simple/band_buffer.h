@@ -43,7 +43,9 @@ private:
         int32_t right;
     };
 
-    size_t Index(int32_t ink, int32_t row) const { return static_cast<size_t>(ink * m_Rows + row); }
+    size_t Index(int32_t ink, int32_t row) const {
+        return static_cast<size_t>(ink) * static_cast<size_t>(m_Rows) + static_cast<size_t>(row);
+    }
     uint8_t* RowStart(int32_t ink, int32_t row) const;
     // A horizontal position is a whole number of these bytes.
     int32_t ShiftUnit() const { return m_BitLength * m_BitLength; }

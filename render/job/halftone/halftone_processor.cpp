@@ -183,7 +183,7 @@ template <typename Call>
 KovaErrorCode HalftoneProcessor::ForEachHandle(Call&& call) const {
     for (const Worker& worker : m_Workers) {
         for (const auto& lane : worker.lanes) {
-            for (const HtHandle handle : lane->Handles()) {
+            for (HtHandle handle : lane->Handles()) {
                 if (const KovaErrorCode code = handle ? call(handle) : KOVA_OK) return code | KOVA_ORIGIN_HALFTONE;
             }
         }

@@ -58,7 +58,7 @@ const BandImage& HalftoneProcessor::ImageOf(size_t conversion) const {
 KovaErrorCode HalftoneProcessor::FindHeldLines(HeldLines& held) const {
     for (size_t worker = 0; worker < m_Workers.size(); ++worker) {
         int32_t count = 0;
-        const HtHandle engine = m_Workers[worker].lanes.front()->InputEngine();
+        HtHandle engine = m_Workers[worker].lanes.front()->InputEngine();
         if (const KovaErrorCode code = m_Module.GetUnprocessedLineNum(engine, &count)) {
             return code | KOVA_ORIGIN_HALFTONE;
         }

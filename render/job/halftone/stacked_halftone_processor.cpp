@@ -49,7 +49,7 @@ KovaErrorCode StackedHalftoneProcessor::CompletePageStart() {
 
 KovaErrorCode StackedHalftoneProcessor::PublishSetupProduct(const ConversionLane& lane) {
     std::vector<SetupProduct> products;
-    for (const HtHandle handle : lane.Handles()) {
+    for (HtHandle handle : lane.Handles()) {
         int32_t size = 0;
         const void* data = nullptr;
         if (const KovaErrorCode code = m_Module.GetSlut(handle, &size, &data)) return code | KOVA_ORIGIN_HALFTONE;

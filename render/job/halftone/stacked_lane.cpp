@@ -49,7 +49,7 @@ KovaErrorCode StackedLane::Initialize(const HtInitParam& record) {
 }
 
 KovaErrorCode StackedLane::StartPage() {
-    for (const HtHandle handle : m_Handles) {
+    for (HtHandle handle : m_Handles) {
         if (const KovaErrorCode code = m_Module.StartPage(handle, nullptr)) return code | KOVA_ORIGIN_HALFTONE;
     }
     return AllocateBuffers();
