@@ -5,6 +5,7 @@
 #include "cmm/colourset/colour_set_document.h"
 #include "cmm/converter/lut_interpolator.h"
 #include "fuzz/fuzz_target.h"
+#include "samples/halftone/colour_set_builder.h"
 #include "tests/support/colour_set_bytes.h"
 
 namespace kova::fuzz {
@@ -33,8 +34,11 @@ void Interpolate(const ColourSetDocument& document) {
 
 std::vector<Input> Seeds() {
     const auto two_inks = [](const test::Numbers& node) { return test::Numbers{node[0], node[3]}; };
+    using namespace samples;
     return {test::ColourSetOfEveryKind(false), test::CmykColourSet({0, 128, 255}, {1, 2}, two_inks),
-            test::CmykColourSet({0, 255}, {1, 2}, two_inks, "wlut")};
+            test::CmykColourSet({0, 255}, {1, 2}, two_inks, "wlut"),
+            ColourSetBuilder().Grid(CmykSeparationTable(SampleInks::Four, 2)).DoubleGamma().Gamma().Rstp().Build(),
+            ColourSetBuilder().WideGrid(CmykSeparationTable(SampleInks::Four, 3)).Gamma().Rstp().Build()};
 }
 
 void Run(std::span<const uint8_t> input) {
