@@ -1,5 +1,8 @@
 # The kinds of target that the project is made of.
 
+# Here and not in tests/, so that kova_add_test discovers the tests of any folder, fuzz/ too.
+include(GoogleTest)
+
 function(kova_configure_target name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KOVA_WARNINGS})
