@@ -166,10 +166,16 @@ KovaErrorCode PrinterOutput::SendEndPageCommands(int32_t terminate, int32_t page
 }
 
 KovaErrorCode PrinterOutput::StartRepeatMode() {
-    if (const KovaErrorCode code = SendAndDrain(CommandGroupID::StartRepeat)) return code;
-    if (const KovaErrorCode code = m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0)) return code;
+    // Once the command has been queued the printer may be repeating, so a failed drain still starts repeat mode.
+    KovaErrorCode result = KOVA_OK;
+    if (IsPrinterDataOn()) {
+        if (const KovaErrorCode code = m_Spool.PushMarker()) return code;
+        if (const KovaErrorCode code = Send({CommandGroupID::StartRepeat})) return code;
+        result = m_Spool.WaitDrained();
+    }
     m_RepeatMode = true;
-    return KOVA_OK;
+    const KovaErrorCode reset = m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0);
+    return result ? result : reset;
 }
 
 KovaErrorCode PrinterOutput::DoRepeat() {
