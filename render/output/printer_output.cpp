@@ -104,6 +104,7 @@ KovaErrorCode PrinterOutput::StartPage(InkOrder inks, int32_t page_kind) {
     const int32_t printed_kind = m_RepeatMode ? KOVA_PAGE_CUT_PAPER : page_kind;
     if (!IsPageKind(printed_kind)) return KOVA_ERR_PARAM_OUTRANGE;
     m_Inks = std::move(inks);
+    if (const KovaErrorCode code = OpenPage()) return code;
 
     if (IsInkAmountOn()) {
         ResetInkAmount(m_Context, page_kind);
@@ -147,6 +148,7 @@ KovaErrorCode PrinterOutput::EndPage(int32_t terminate, int32_t page_kind) {
     m_LastPageInRepeat = m_RepeatMode;
     if (m_RepeatMode) page_kind = KOVA_PAGE_CUT_PAPER;
 
+    if (const KovaErrorCode code = ClosePage(page_kind)) return code;
     KovaErrorCode result = FinishPage(page_kind);
     if (const KovaErrorCode code = FinishDotCount()) return result ? result : code;
     if (!result && terminate == 0) result = m_Spool.DropAfterMarker();
