@@ -44,7 +44,7 @@ std::vector<uint8_t> Build(std::vector<CommandSpec> page_settings) {
         {START_PAGE, {Command('B')}},
         {CANCEL_PAGE, {Command('X')}},
         {EJECT_PAGE, {{ConstElement("\f")}}},
-        {END_PAGE, {Command('E', {ParameterElement(PARAM_RASTER_SENT, Byte)})}},
+        {END_PAGE, {Command('E', {ParameterElement(PARAM_WRITE_BEGAN_WITH_ESC_I, Byte)})}},
         {END_JOB, {reset}},
         {START_REPEAT, {Command('r', {ConstElement("\1")})}},
         {REPEAT, {Command('r', {ConstElement("\2")})}},

@@ -4,7 +4,9 @@
 //     job start      ESC @, G (graphics mode)
 //     page settings  U (units), D (dot pitch), S (paper size), C (printable length), c (margins);
 //                    for a page image: R (image resolution), A (printable area)
-//     page start     B          cancel  X          eject  form feed          page end  E (whether rasters were sent)
+//     page start     B          cancel  X          eject  form feed
+//     page end       E (1 when a write of the page to the spool began with ESC i; mostly 0, since the bytes
+//                    of a raster unit begin with a vertical move)
 //     job end        ESC @
 //     repeat mode    r with 1 (start), 2 (next page) or 0 (end)
 //

@@ -184,7 +184,7 @@ std::vector<ParameterSpec> SampleParameters() {
         {ID(IDS32_PRT_INK_DROPLET_SIZE),     INTS},
 
         // Values for the commands
-        {ID(PARAM_RASTER_SENT),              INT,   NONE,  {0}},
+        {ID(PARAM_WRITE_BEGAN_WITH_ESC_I),   INT,   NONE,  {0}},
         {ID(PARAM_CMD_RESOLUTION_BASE),      INT,   NONE,  {14400}},
         {ID(PARAM_CMD_DOT_PITCH_X),          INT,   NONE,  {0}},
         {ID(PARAM_CMD_DOT_PITCH_Y),          INT,   NONE,  {0}},

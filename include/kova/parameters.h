@@ -200,7 +200,9 @@ inline constexpr ParamID PARAM_LAYER_BLOCK = 2314;  // bytes, read from the half
 inline constexpr ParamID PARAM_CMD_RESOLUTION_BASE = 2318;  // int32, units per inch of the two pitches; 14400 when missing
 inline constexpr ParamID PARAM_CMD_DOT_PITCH_X = 2319;  // int32, resolution base / printer resolution x
 inline constexpr ParamID PARAM_CMD_DOT_PITCH_Y = 2320;  // int32, resolution base / printer resolution y
-inline constexpr ParamID PARAM_RASTER_SENT = 2323;  // int32, 1 once a raster command of this page has been spooled
+// int32, 1 once a write of this page to the spool has begun with ESC i; 0 from each page start. A raster unit whose
+// bytes begin with a vertical move leaves it as it is, so it does not tell whether rasters were sent.
+inline constexpr ParamID PARAM_WRITE_BEGAN_WITH_ESC_I = 2323;
 inline constexpr ParamID PARAM_CMD_MODE_SWITCH_OFF = 2324;  // {value, set}, 1 when PARAM_MODE_SWITCH is 0
 inline constexpr ParamID PARAM_CMD_RESERVED = 2325;  // {value, set}, always 0
 inline constexpr ParamID PARAM_CMD_MODE_BYTE = 2327;  // {value, set}, first byte of PARAM_MODE_BYTES

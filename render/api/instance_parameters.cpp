@@ -114,7 +114,8 @@ KovaErrorCode Instance::GetPmInfoValue(int32_t mode, int32_t param_id, int32_t* 
         m_Check.Supported(count, "p_data_num = KV_NULL\n");
         const auto id = m_Params.ConvertParamID(param_id);
         m_Check.InRange(id.has_value(), "KOVA_GetPmInfoValue : specified wrong ParameterID.\n");
-        if (*count < 0) return KOVA_ERR_PARAM_OUTRANGE;
+        // An ink set is counted before it is handed out, so any count short of it, a negative one too, learns it.
+        if (*count < 0 && !HasUnusedSlots(*id)) return KOVA_ERR_PARAM_OUTRANGE;
 
         const KovaErrorCode code = m_Containers.GetPmInfoValue(mode, *id, found);
         m_Check.Require((code & KOVA_DETAIL_MASK) != tdff::TDFF_ERR_NOTSUPPORT, code,

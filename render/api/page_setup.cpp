@@ -73,7 +73,7 @@ void SetUpPage(CPRTInfoSet& params, BASE_INFO& base, const Checker& check) {
 
     StorePaperSize(params, base, check);
 
-    const KovaErrorCode reset = params.SetInt(PARAM_RASTER_SENT, 0);
+    const KovaErrorCode reset = params.SetInt(PARAM_WRITE_BEGAN_WITH_ESC_I, 0);
     check.Require(reset == KOVA_OK, reset, "ESC i flag reset error\n");
 
     SplitPageData(params);

@@ -104,6 +104,7 @@ KovaErrorCode PrinterOutput::StartPage(InkOrder inks, int32_t page_kind) {
     const int32_t printed_kind = m_RepeatMode ? KOVA_PAGE_CUT_PAPER : page_kind;
     if (!IsPageKind(printed_kind)) return KOVA_ERR_PARAM_OUTRANGE;
     m_Inks = std::move(inks);
+    if (const KovaErrorCode code = OpenPage()) return code;
 
     if (IsInkAmountOn()) {
         ResetInkAmount(m_Context, page_kind);
@@ -147,6 +148,7 @@ KovaErrorCode PrinterOutput::EndPage(int32_t terminate, int32_t page_kind) {
     m_LastPageInRepeat = m_RepeatMode;
     if (m_RepeatMode) page_kind = KOVA_PAGE_CUT_PAPER;
 
+    if (const KovaErrorCode code = ClosePage(page_kind)) return code;
     KovaErrorCode result = FinishPage(page_kind);
     if (const KovaErrorCode code = FinishDotCount()) return result ? result : code;
     if (!result && terminate == 0) result = m_Spool.DropAfterMarker();
@@ -166,10 +168,16 @@ KovaErrorCode PrinterOutput::SendEndPageCommands(int32_t terminate, int32_t page
 }
 
 KovaErrorCode PrinterOutput::StartRepeatMode() {
-    if (const KovaErrorCode code = SendAndDrain(CommandGroupID::StartRepeat)) return code;
-    if (const KovaErrorCode code = m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0)) return code;
+    // Once the command has been queued the printer may be repeating, so a failed drain still starts repeat mode.
+    KovaErrorCode result = KOVA_OK;
+    if (IsPrinterDataOn()) {
+        if (const KovaErrorCode code = m_Spool.PushMarker()) return code;
+        if (const KovaErrorCode code = Send({CommandGroupID::StartRepeat})) return code;
+        result = m_Spool.WaitDrained();
+    }
     m_RepeatMode = true;
-    return KOVA_OK;
+    const KovaErrorCode reset = m_Context.params.SetInt(PARAM_PLANE_COUNTER, 0);
+    return result ? result : reset;
 }
 
 KovaErrorCode PrinterOutput::DoRepeat() {

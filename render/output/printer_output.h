@@ -49,7 +49,12 @@ public:
 
 protected:
     // The derived class's share of a page's start, a page's end and a job's end. Each runs before the commands.
+    // A page that OpenPage refuses has not started, and one that ClosePage refuses has not ended: both run before
+    // the page's dot counts and ink amounts are touched, so that those stay as they were. A page that FinishPage
+    // refuses is over, and its counts are merged.
+    virtual KovaErrorCode OpenPage() { return KOVA_OK; }
     virtual KovaErrorCode PreparePage() { return KOVA_OK; }
+    virtual KovaErrorCode ClosePage(int32_t /*page_kind*/) { return KOVA_OK; }
     virtual KovaErrorCode FinishPage(int32_t /*page_kind*/) { return KOVA_OK; }
     virtual KovaErrorCode FinishJob() { return KOVA_OK; }
 

@@ -23,10 +23,13 @@ constexpr int32_t ID_SINGLE_GROUP_BLOCK = 0x400012bc;
 constexpr int32_t ID_FORWARD_GROUPS_BLOCK = 0x400012bd;
 constexpr int32_t ID_REVERSED_GROUPS_BLOCK = 0x400012be;
 
+// The stored value is read into room for as many elements as the condition lists, so a longer one does not hold,
+// whatever the condition's last elements allow.
 bool Holds(const CPRTInfoSet& params, const PmiRule::Term& condition) {
     const std::span wanted(condition.values.begin(), std::ranges::find(condition.values, ANY_VALUE));
     const auto stored = params.Ints(condition.id);
-    return stored.size() >= wanted.size() && std::ranges::equal(stored.first(wanted.size()), wanted);
+    return stored.size() <= condition.values.size() && stored.size() >= wanted.size() &&
+           std::ranges::equal(stored.first(wanted.size()), wanted);
 }
 
 bool IsPaperSizeRule(const PmiRule& rule) {

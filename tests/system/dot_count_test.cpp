@@ -52,6 +52,30 @@ TEST(DotCounts, CoverEveryLayerAndOutGroup) {
     EXPECT_EQ(Counters(host), on_paper);
 }
 
+TEST(DotCounts, OfAPageWhoseMicroweaveEndFailsWaitForAnEndThatSucceeds) {
+    const TestPage page = {{RgbPhotograph(131, 141)}};
+    const auto prepare = [](TestHost& self) { self.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ON}); };
+    HostInMode reference(MODE_LAYERED);
+    prepare(reference);
+    PrintJob(reference, page);
+    ASSERT_NE(reference.Ints(KVIDS32_J_INKAMOUNT_DATA), Values(SIX_INKS.size(), 0));
+
+    HostInMode host(MODE_LAYERED);
+    prepare(host);
+    host.StartJob();
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    ASSERT_EQ(host.Band(page, 0, 141), KOVA_OK);
+    host.callbacks_left = 0;  // the microweave library writes what it holds at the page's end
+    EXPECT_NE(host.EndPage(), KOVA_OK);
+    EXPECT_EQ(Counters(host), std::vector<uint64_t>(Counters(reference).size(), 0));
+    EXPECT_EQ(host.Ints(KVIDS32_J_INKAMOUNT_DATA), Values(SIX_INKS.size(), 0));
+
+    host.callbacks_left = INT64_MAX;
+    ASSERT_EQ(host.EndPage(), KOVA_OK);
+    EXPECT_EQ(Counters(host), Counters(reference));
+    EXPECT_EQ(host.Ints(KVIDS32_J_INKAMOUNT_DATA), reference.Ints(KVIDS32_J_INKAMOUNT_DATA));
+}
+
 TEST(InkAmounts, AreDotsTimesDropletSize) {
     HostInMode host(MODE_SCREENED);
     host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ON});

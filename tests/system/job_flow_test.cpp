@@ -234,6 +234,23 @@ TEST(Spooling, ARefusalAtAnyPointFailsACallAndTheInstanceCanStillBeDeleted) {
     }
 }
 
+TEST(Spooling, ARepeatCommandRefusedFromTheRingStillStartsRepeatMode) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, UseSpoolBuffer);
+    host.Set(KOVA_PARAM_PAGE_KIND, {KOVA_PAGE_BANNER});  // which repeat mode sets aside
+    host.StartJob();
+    const int32_t planes_used = 5;
+    ASSERT_EQ(Kova().PrvSetValue(host.handle, PARAM_PLANE_COUNTER, &planes_used, 1), KOVA_OK);
+    host.callbacks_left = 0;
+    EXPECT_EQ(Kova().StartRepeatMode(host.handle), KOVA_ERR_OUTPUT);
+    host.callbacks_left = INT64_MAX;
+    EXPECT_EQ(host.Ints(PARAM_PLANE_COUNTER), Values({0}));
+
+    // Banner pages would share one page start and one end; repeated pages are cut paper.
+    for (const uint32_t seed : {0u, 1u}) ASSERT_EQ(host.PrintPage(Pattern(8, seed)), KOVA_OK);
+    ASSERT_EQ(host.EndJob(), KOVA_OK);
+    EXPECT_EQ(Settings(host.Printed()), "@GUDSCcBEBE@");
+}
+
 TEST(Spooling, RefusedClosingCommandsLeaveAHandleThatOnlyAnswers) {
     constexpr int32_t CLOSING_GROUP = 10;
     HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, [](TestHost& self) {

@@ -196,7 +196,7 @@ int32_t LayerWeaver::MicroweaveLayerCallback(void* layer, const uint8_t* bytes, 
 
 KovaErrorCode LayerWeaver::MicroweaveSpoolCallback(std::span<const uint8_t> bytes) {
     const auto start = bytes.first(std::min(bytes.size(), RASTER_COMMAND.size()));
-    if (std::ranges::equal(start, RASTER_COMMAND)) m_Context.params.SetInt(PARAM_RASTER_SENT, 1);
+    if (std::ranges::equal(start, RASTER_COMMAND)) m_Context.params.SetInt(PARAM_WRITE_BEGAN_WITH_ESC_I, 1);
     return m_Spool.Write(bytes);
 }
 

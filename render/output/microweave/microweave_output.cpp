@@ -21,7 +21,7 @@ KovaErrorCode MicroweaveOutput::StartJob() {
     return PrinterOutput::StartJob();
 }
 
-KovaErrorCode MicroweaveOutput::PreparePage() {
+KovaErrorCode MicroweaveOutput::OpenPage() {
     const int32_t layer_count = Context().params.Int(PARAM_LAYER_COUNT).value_or(0);
     if (layer_count < 1 || layer_count > MAX_LAYERS) return KOVA_ERR_PARAM_OUTRANGE;
     if (const KovaErrorCode code = m_Dumps.IsEnabled() ? OpenDumps(layer_count) : KOVA_OK) return code;
@@ -67,7 +67,7 @@ KovaErrorCode MicroweaveOutput::FeedPaper(int64_t from_line, int64_t to_line) {
 }
 
 // The layers of a banner or colour-base page run on into the next one.
-KovaErrorCode MicroweaveOutput::FinishPage(int32_t page_kind) {
+KovaErrorCode MicroweaveOutput::ClosePage(int32_t page_kind) {
     if (!IsPrinterDataOn()) return KOVA_OK;
     if (const KovaErrorCode code = Spool().PushMarker()) return code;
     return page_kind == KOVA_PAGE_CUT_PAPER ? m_Weaver.EndPage() : KOVA_OK;

@@ -25,8 +25,8 @@ public:
     KovaErrorCode BuildBandList(int32_t top, int32_t bottom, std::span<const GroupPlanes> groups);
 
 private:
-    KovaErrorCode PreparePage() override;
-    KovaErrorCode FinishPage(int32_t page_kind) override;
+    KovaErrorCode OpenPage() override;
+    KovaErrorCode ClosePage(int32_t page_kind) override;
     KovaErrorCode FinishJob() override { return m_Weaver.EndJob(); }
 
     KovaErrorCode OpenDumps(int32_t layer_count);

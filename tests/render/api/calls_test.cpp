@@ -125,6 +125,14 @@ TEST_F(Instance, DescribesItsPrintModesWithoutSelectingThem) {
     EXPECT_EQ(list(kova.GetPmInfoValue, MODE_LAYERED, KOVA_PARAM_INKSET_ALL), Values({INK_CYAN, INK_BLACK}));
     EXPECT_EQ(list(kova.GetValue, KOVA_PARAM_INKSET_ALL), FOUR_INKS);
     EXPECT_EQ(kova.GetPmInfoValue(host.handle, 1, KOVA_PARAM_BITS_PER_DOT, values, &count), RANGE);
+
+    // A negative count is short of any ink set, and learns its size; other values refuse it.
+    count = -1;
+    EXPECT_EQ(kova.GetPmInfoValue(host.handle, MODE_LAYERED, KOVA_PARAM_INKSET_ALL, values, &count), KOVA_ERR_BUFFER);
+    EXPECT_EQ(count, 2);
+    count = -1;
+    EXPECT_EQ(kova.GetPmInfoValue(host.handle, MODE_LAYERED, KOVA_PARAM_LAYER_COUNT, values, &count), RANGE);
+    EXPECT_EQ(count, -1);
 }
 
 TEST_F(Instance, ListsNoInformationThatTheHostCannotName) {

@@ -99,7 +99,7 @@ TEST_F(ParameterStore, NumbersParametersForTheHost) {
         EXPECT_EQ(params.ToPublicID(id), public_id);
         EXPECT_EQ(params.ConvertParamID(public_id), id);
     }
-    EXPECT_EQ(params.ToPublicID(PARAM_RASTER_SENT), std::nullopt);
+    EXPECT_EQ(params.ToPublicID(PARAM_WRITE_BEGAN_WITH_ESC_I), std::nullopt);
     EXPECT_EQ(params.ConvertParamID(700), std::nullopt);
 }
 

@@ -124,10 +124,13 @@ TEST_F(PrintModes, EachRuleGroupAppliesItsFirstMatch) {
     const auto rule = [](Values condition, int32_t contrast) {
         return tdff::PmiRule{{{SPARE, std::move(condition)}}, {{PARAM_HT_CONTRAST, {contrast}}}};
     };
-    modes.rules.push_back({rule({5, 6, 7}, 1), rule({5, -1, 9}, 2), rule({8}, 99), rule({-1}, 3)});
+    modes.rules.push_back(
+        {rule({5, 6, 7}, 1), rule({5, -1, 9}, 2), rule({8}, 99), rule({-1}, 3), rule({-1, -1, -1, -1, -1}, 4)});
     ASSERT_EQ(Load(), KOVA_OK);
 
-    for (const auto& [value, contrast] : {std::pair(Values{5, 6, 7}, 1), {{5, 6}, 2}, {{}, 3}, {{5, 6, 7, 8}, 1}}) {
+    // A value with more elements than a condition lists does not hold, however the condition ends.
+    for (const auto& [value, contrast] :
+         {std::pair(Values{5, 6, 7}, 1), {{5, 6}, 2}, {{}, 3}, {{5, 6, 7, 8}, 4}, {{8, 0}, 4}}) {
         Set(SPARE, value);
         EXPECT_EQ(params.DeriveInternalParameters(), KOVA_OK);
         EXPECT_EQ(params.Int(PARAM_HT_CONTRAST), contrast);
