@@ -1,6 +1,7 @@
 #include "samples/separation_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace kova::samples {
@@ -12,6 +13,8 @@ constexpr double BLACK_START = 0.3;           // gray component at which black s
 constexpr double UNDER_COLOUR_REMOVAL = 0.7;  // share of the black that is taken from the three colours
 constexpr double LIGHT_INK_STRENGTH = 0.35;   // density of a light ink against its dark one
 constexpr double LIGHT_INK_PEAK = 0.6;        // coverage of a light ink where the dark one sets in
+constexpr double DOT_GAIN_LINEAR = 0.6;       // coverage = tone x (linear + square x tone)
+constexpr double DOT_GAIN_SQUARE = 0.4;
 
 // Coverages, from 0 to 1.
 using Coverages = std::vector<double>;
@@ -22,11 +25,6 @@ struct Process {
 std::vector<uint8_t> InkCodes(SampleInks inks) {
     if (inks == SampleInks::Four) return {CYAN, MAGENTA, YELLOW, BLACK};
     return {CYAN, LIGHT_CYAN, MAGENTA, LIGHT_MAGENTA, YELLOW, BLACK};
-}
-
-// Dots spread on the paper, so a mid-tone needs less ink than its darkness suggests.
-double CoverageOfTone(double tone) {
-    return tone * (0.6 + 0.4 * tone);
 }
 
 Process ProcessOfRgb(double red, double green, double blue) {
@@ -99,6 +97,15 @@ InkTable<uint16_t> TabulateGray(SampleInks inks, int rows, int full_value) {
 }
 
 }  // namespace
+
+double CoverageOfTone(double tone) {
+    return tone * (DOT_GAIN_LINEAR + DOT_GAIN_SQUARE * tone);
+}
+
+double ToneOfCoverage(double coverage) {
+    constexpr double a = DOT_GAIN_SQUARE, b = DOT_GAIN_LINEAR;
+    return (std::sqrt(b * b + 4 * a * coverage) - b) / (2 * a);
+}
 
 InkTable<uint8_t> RgbSeparationTable(SampleInks inks, int nodes_per_axis) {
     return Tabulate<uint8_t>(InkCodes(inks), 3, nodes_per_axis, 255,

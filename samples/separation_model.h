@@ -20,6 +20,11 @@ inline constexpr int SAMPLE_INK_LIMIT = 640;
 // The gamma of the input that the tables are made for, in percent: `gama`, and the gamma of `egry` and `abwp`.
 inline constexpr int SAMPLE_INPUT_GAMMA = 220;
 
+// Dots spread on the paper, so a mid-tone needs less ink than its darkness suggests. Both run from 0 to 1: the
+// darkness of a tone against a solid of the ink, and the share of the paper that the drops cover before they spread.
+double CoverageOfTone(double tone);
+double ToneOfCoverage(double coverage);
+
 template <typename Value>
 struct InkTable {
     int dimension = 1;

@@ -42,6 +42,7 @@ CmmConverter::CmmConverter(const CmmTransform& transform, const CmmPixelFormat& 
     if (transform.quality == CmmQuality::Unsampled) {
         m_Evaluator.emplace(KeptOperations(transform), transform.EndConversions());
         m_SwapRow = MakeSwapRow(m_Pixels);
+        if (StageFlags(transform, flags) & STAGE_LIMIT_INK) m_InkLimits = transform.options.ink_limits;
         return;
     }
     if (transform.both_profiles) {
@@ -60,6 +61,8 @@ CmmError CmmConverter::Convert(int32_t lines, const uint8_t* source, uint8_t* de
         from = SourceInHostOrder(from, m_SwapRow);
         EvaluateOperationPixels(from, to);
         CopyAlphaChannel(m_Pixels, from, to);
+        if (m_InkLimits && m_Pixels.destination.samples.format_class == FormatClass::Cmyk)
+            LimitInkTotal(*m_InkLimits, m_Pixels, to);
         RestoreDestinationOrder(m_Pixels, to);
         return StageError::None;
     }));

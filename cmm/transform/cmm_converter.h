@@ -27,6 +27,8 @@ private:
     // Quality Unsampled runs the evaluator, every other the stage.
     std::optional<OperationEvaluator> m_Evaluator;
     std::vector<uint8_t> m_SwapRow;
+    // The stage limits its own ink; the evaluator's rows are limited here, the same way.
+    std::optional<InkLimits> m_InkLimits;
     CmmGrid m_GrayGrid;
     std::unique_ptr<CmmStage> m_Stage;
 

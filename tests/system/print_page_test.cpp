@@ -1,4 +1,6 @@
 // The example host, run as a program.
+#include <png.h>
+
 #include <cstdlib>
 
 #include "tests/system/printed_dots.h"
@@ -32,6 +34,51 @@ TEST_F(PrintPage, PrintsAPpmFileOfAnyDepth) {
     }));
     EXPECT_TRUE(directory.Read("out").starts_with("ink 201: 4 dots\nink 202: 0 dots\nink 203: 4 dots\n"));
     EXPECT_TRUE(directory.Read("8.png").starts_with("\x89PNG"));
+}
+
+// Rows of RGB samples, without padding.
+std::vector<uint8_t> ReadPng(const std::string& path, png_uint_32& width) {
+    png_image image = {.version = PNG_IMAGE_VERSION};
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> samples(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr)) return {};
+    width = image.width;
+    return samples;
+}
+
+TEST_F(PrintPage, PreviewsAGrayAsDarkAsTheSeparationMeantIt) {
+    constexpr int STRIPE = 32;
+    const std::vector<int> grays = {64, 96, 128, 160, 192};
+    const int width = STRIPE * static_cast<int>(grays.size());
+    std::string ppm = "P6 " + std::to_string(width) + " " + std::to_string(STRIPE) + " 255\n";
+    for (int y = 0; y < STRIPE; ++y) {
+        for (const int gray : grays) ppm.append(3 * STRIPE, static_cast<char>(gray));
+    }
+    directory.Write("grays.ppm", ppm);
+
+    // Two-bit screened dots, and one-bit dots in two layers.
+    for (const int mode : {1, 3}) {
+        const std::string arguments = "--input grays.ppm --output grays.prn --preview grays.png --mode ";
+        ASSERT_TRUE(Run(arguments + std::to_string(mode))) << directory.Read("err");
+        png_uint_32 picture_width = 0;
+        const std::vector<uint8_t> picture = ReadPng(directory.Path() + "/grays.png", picture_width);
+        ASSERT_FALSE(picture.empty());
+        const size_t stripe = picture_width / grays.size();
+        const size_t rows = picture.size() / 3 / picture_width;
+
+        for (size_t i = 0; i < grays.size(); ++i) {
+            // The middle of the stripe, away from its neighbours.
+            double sum = 0;
+            size_t count = 0;
+            for (size_t y = rows / 4; y < rows * 3 / 4; ++y) {
+                for (size_t x = i * stripe + stripe / 4; x < i * stripe + stripe * 3 / 4; ++x, ++count) {
+                    for (int c = 0; c < 3; ++c) sum += picture[(y * picture_width + x) * 3 + c];
+                }
+            }
+            EXPECT_NEAR(sum / 3 / count, grays[i], 6) << "mode " << mode;
+        }
+    }
 }
 
 TEST_F(PrintPage, SaysInOneLineWhatIsWrong) {

@@ -13,7 +13,6 @@
 namespace kova::halftone {
 namespace {
 
-constexpr size_t COMPARED_BYTES = 768;
 constexpr size_t MAX_ENTRIES = 16;
 
 // As the host finds it in PARAM_CALIBRATION_CACHE. The address fields hold 32 bits; where addresses are wider, an
@@ -71,7 +70,7 @@ LiveCaches& Live() {
 }
 
 std::span<const uint8_t> HeadOf(std::span<const uint8_t> calibration) {
-    return calibration.first(std::min(calibration.size(), COMPARED_BYTES));
+    return calibration.first(std::min(calibration.size(), CalibrationCache::COMPARED_BYTES));
 }
 
 SharedResource Convert(std::span<const uint8_t> colour_set, std::span<const uint8_t> calibration) {

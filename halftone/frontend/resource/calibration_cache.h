@@ -26,7 +26,8 @@ public:
     CalibrationCache(const HtInitParam& init, const ResourceSource& source);
     ~CalibrationCache();
 
-    // Calibrations are told apart by their first bytes.
+    // Calibrations are told apart by their first bytes. One shorter than that is a new one at every start.
+    static constexpr size_t COMPARED_BYTES = 768;
     bool IsFor(std::span<const uint8_t> calibration) const;
 
     // A resource that the host's lists do not name comes unconverted. Converted ones are kept by id alone. Null when

@@ -28,7 +28,9 @@ KovaErrorCode ResourceManager::Open(const ResourceSource& source, const HtInitPa
 bool ResourceManager::HasChanged(const CallbackParameters& params) const {
     if (ReadResourceSource(params) != m_Source) return true;
     if (!IsCalibrationActive(params)) return m_Calibration != nullptr;
-    return !m_Calibration || !m_Calibration->IsFor(params.Bytes(PARAM_CALIBRATION_RESOURCE));
+    const std::span<const uint8_t> calibration = params.Bytes(PARAM_CALIBRATION_RESOURCE);
+    return !m_Calibration || calibration.size() < CalibrationCache::COMPARED_BYTES ||
+           !m_Calibration->IsFor(calibration);
 }
 
 SharedResource ResourceManager::GetResource(int32_t table, int32_t id) noexcept {

@@ -264,6 +264,16 @@ TEST(InkLimit, ScalesToTheTotalAndThenCutsEachInk) {
     EXPECT_EQ(limited({{100, 50, 500, 100}, 250}, 16), (Samples{54612, 32767, 54612, 0}));
 }
 
+TEST(InkLimit, HoldsAlsoWhereTheConverterEvaluatesTheProfiles) {
+    const IccBytes identity = CmykLinkProfile([](const UnitColour& inks) { return inks; }, 2);
+    const CmmTransformOptions options = {CMM_OPTION_INK_LIMIT, {{70, 100, 100, 100}, 220}};
+    // Total 180000 scaled to 220% of 65535 = 144177, then cyan cut to 70% = 45874.
+    const Samples expected = {45874, 40049, 32039, 24029};
+    for (const CmmQuality quality : {Normal, Unsampled})
+        EXPECT_EQ(CmmRig({identity}, {quality, options}).Convert({60000, 50000, 40000, 30000}, 16), expected)
+            << static_cast<int>(quality);
+}
+
 TEST(GamutCheck, GivesTheDistanceFromWhatTheLastProfileCanShow) {
     const IccBytes printer = PrinterProfile({.input_points = 9}).Build();
     for (const CmmQuality quality : {Draft, Normal}) {

@@ -154,5 +154,25 @@ TEST_F(CalibrationCacheTest, HandlesFollowTheHostFromOneCalibrationToTheNext) {
     EXPECT_TRUE(instance.bytes[PARAM_CALIBRATION_CACHE].empty());
 }
 
+TEST_F(CalibrationCacheTest, ACalibrationShorterThanTheComparedHeadIsNewAtEveryStart) {
+    const TestImage cyan = TestImage::Flat(16, 4, {255, 0, 0, 0});
+    const int& block_writes = instance.writes[PARAM_CALIBRATION_CACHE];
+    host.UseCmyk();
+    // Whether a second start with the same calibration makes the cache again.
+    const auto starts_anew = [&](size_t calibration_bytes) {
+        instance.bytes[PARAM_CALIBRATION_RESOURCE] = Bytes(calibration_bytes, 'x');
+        EXPECT_EQ(host.Start(), KOVA_OK);
+        host.Print(cyan);
+        const int writes = block_writes;
+        EXPECT_EQ(host.Start(), KOVA_OK);
+        host.Print(cyan);
+        return block_writes != writes;
+    };
+    EXPECT_FALSE(starts_anew(768));
+    EXPECT_FALSE(starts_anew(2000));
+    EXPECT_TRUE(starts_anew(767));
+    EXPECT_TRUE(starts_anew(1));
+}
+
 }  // namespace
 }  // namespace kova::test
