@@ -1,5 +1,7 @@
 #include "microweave/tavi/logic/pattern_checks.h"
 
+#include <algorithm>
+
 namespace kova::microweave {
 namespace {
 
@@ -63,7 +65,23 @@ unsigned Uses(const WeaveRule& rule, const WeavePattern& pattern, const HeadLayo
     }
 }
 
+// Counted through all heads, each overlap once.
+int64_t TotalNozzles(const HeadLayout& layout) {
+    int64_t total = 0;
+    for (size_t head = 0; head < layout.nozzle_counts.size(); ++head)
+        total += layout.nozzle_counts[head] - (head > 0 ? layout.overlaps[head - 1] : 0);
+    return total;
+}
+
 }  // namespace
+
+void CheckPatternsFitTheHeads(const HeadLayout& layout) {
+    const int64_t total = TotalNozzles(layout);
+    for (const WeavePattern& pattern : layout.patterns)
+        for (const WeaveRule& rule : pattern.rules)
+            for (const RuleStep& step : rule.steps)
+                RequireSoundResource(std::max(step.nozzles.first, step.nozzles.end) <= total);
+}
 
 void CheckPattern(const WeavePattern& pattern, const HeadLayout& layout) {
     RequireSoundResource(pattern.pitch >= 1 && !layout.nozzle_counts.empty());

@@ -1,4 +1,5 @@
-// Each check throws ERR_RESOURCE_UNUSABLE, and looks at a value only where a pass would divide by it or index with it.
+// Each check throws ERR_RESOURCE_UNUSABLE, and looks at a value only where a pass would divide by it, index with it or
+// lose dots.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,8 @@ void CheckPattern(const WeavePattern& pattern, const HeadLayout& layout);
 
 // What printing them needs as well: labels that are planes, and map values that are rows of the mode table.
 void CheckPatternPrints(const WeavePattern& pattern, const MicroweaveResource& resource);
+
+// What any page needs of every pattern that a job may take up: rules whose nozzles the heads have.
+void CheckPatternsFitTheHeads(const HeadLayout& layout);
 
 }  // namespace kova::microweave
