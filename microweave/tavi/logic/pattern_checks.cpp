@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "microweave/tavi/logic/pass_plan.h"
+
 namespace kova::microweave {
 namespace {
 
@@ -73,14 +75,31 @@ int64_t TotalNozzles(const HeadLayout& layout) {
     return total;
 }
 
+// A region's passes follow those of the regions above it. An upper rule whose last raster is the page's end leaves no
+// room below it: the regions there would have to begin above its last pass.
+void CheckRegionsFollowEachOther(const WeavePattern& pattern) {
+    size_t lowest = REGION_UPPER;
+    size_t ends_the_page = REGION_COUNT;
+    for (const WeaveRule& rule : pattern.rules) {
+        const auto found = std::ranges::find(REGION_RULES, rule.code);
+        if (found == REGION_RULES.end()) continue;
+        const auto region = static_cast<size_t>(found - REGION_RULES.begin());
+        lowest = std::max(lowest, region);
+        if (rule.last_raster == 0 && region <= REGION_UPPER_TRANSITION) ends_the_page = std::min(ends_the_page, region);
+    }
+    RequireSoundResource(ends_the_page >= lowest);
+}
+
 }  // namespace
 
-void CheckPatternsFitTheHeads(const HeadLayout& layout) {
+void CheckPatternsFitHeadAndPage(const HeadLayout& layout) {
     const int64_t total = TotalNozzles(layout);
-    for (const WeavePattern& pattern : layout.patterns)
+    for (const WeavePattern& pattern : layout.patterns) {
         for (const WeaveRule& rule : pattern.rules)
             for (const RuleStep& step : rule.steps)
                 RequireSoundResource(std::max(step.nozzles.first, step.nozzles.end) <= total);
+        CheckRegionsFollowEachOther(pattern);
+    }
 }
 
 void CheckPattern(const WeavePattern& pattern, const HeadLayout& layout) {
