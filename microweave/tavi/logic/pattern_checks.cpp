@@ -1,6 +1,8 @@
 #include "microweave/tavi/logic/pattern_checks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "microweave/tavi/logic/pass_plan.h"
 
@@ -94,10 +96,20 @@ void CheckRegionsFollowEachOther(const WeavePattern& pattern) {
 
 void CheckPatternsFitHeadAndPage(const HeadLayout& layout) {
     const int64_t total = TotalNozzles(layout);
+    // Grouped inks stack on one row, each from its own first nozzle on.
+    const std::vector<int16_t> no_shift = {0};
+    const std::vector<int16_t>& shifts = layout.grouping ? layout.grouping->shifts : no_shift;
     for (const WeavePattern& pattern : layout.patterns) {
-        for (const WeaveRule& rule : pattern.rules)
-            for (const RuleStep& step : rule.steps)
-                RequireSoundResource(std::max(step.nozzles.first, step.nozzles.end) <= total);
+        int64_t lowest = INT64_MAX;
+        int64_t highest = 0;
+        for (const WeaveRule& rule : pattern.rules) {
+            for (const RuleStep& step : rule.steps) {
+                if (!step.nozzles.Empty()) lowest = std::min<int64_t>(lowest, step.nozzles.first);
+                highest = std::max<int64_t>({highest, step.nozzles.first, step.nozzles.end});
+            }
+        }
+        for (const int16_t shift : shifts)
+            RequireSoundResource(highest + shift <= total && (lowest == INT64_MAX || lowest + shift >= 0));
         CheckRegionsFollowEachOther(pattern);
     }
 }

@@ -320,6 +320,9 @@ TEST(Weave, StacksGroupedInksOnOneRow) {
     job.head.rows[0].nozzles_per_ink = 7;
     EXPECT_TRUE(job.PrintsOnceAtAnyLength({2, 5, 3, 0}));
 
+    design.nozzle_counts = {20};
+    EXPECT_EQ(WeaveJob(design).Print({2, 1, 3, 9}), 2007);
+    design.nozzle_counts = {21};
     design.Unit().grouping.lists[1][0] = 9;
     EXPECT_EQ(WeaveJob(design).Print({2, 1, 3, 9}), 1021);
 }
