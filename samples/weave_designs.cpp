@@ -40,6 +40,11 @@ RuleDesign UpperEdge(const Interleave& head, int body_start) {
         // Without an overlap the engine finds that point itself.
         rule.steps.push_back({1, 0, head.overlap > 0 ? meeting_nozzle + head.overlap : head.nozzles});
     }
+    // A last raster of 0 would stand for the page's end. A single pass ends at raster 1, and feeds beyond it.
+    if (rule.last_raster == 0) {
+        rule.steps.back().feed = 2;
+        rule.last_raster = 1;
+    }
     return rule;
 }
 

@@ -6,7 +6,7 @@
 namespace kova::samples {
 
 // The feed is (nozzles - overlap) / planes. It must be whole and have no factor in common with the pitch, nor may the
-// planes; for the edges it must be at least planes x pitch - 1.
+// planes; for the edges it must be at least planes x pitch - 1. A lower edge needs two planes or a pitch above 1.
 struct Interleave {
     int nozzles = 7;
     int pitch = 4;

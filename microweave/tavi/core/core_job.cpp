@@ -68,6 +68,7 @@ void CoreJob::CheckResource() const {
     RequireSoundResource(params.expanded_rows ||
                          params.mode_ink_map.size() >= layout.nozzle_counts.size() * layout.row_codes.size());
     if (const WeavePattern* pattern = layout.Pattern(MAIN_PATTERN_SLOT)) CheckPatternPrints(*pattern, m_Resource);
+    CheckPatternsFitHeadAndPage(layout);
 }
 
 OffArea CoreJob::GetOffArea() const {

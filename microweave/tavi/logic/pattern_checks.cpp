@@ -1,5 +1,11 @@
 #include "microweave/tavi/logic/pattern_checks.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "microweave/tavi/logic/pass_plan.h"
+
 namespace kova::microweave {
 namespace {
 
@@ -63,7 +69,50 @@ unsigned Uses(const WeaveRule& rule, const WeavePattern& pattern, const HeadLayo
     }
 }
 
+// Counted through all heads, each overlap once.
+int64_t TotalNozzles(const HeadLayout& layout) {
+    int64_t total = 0;
+    for (size_t head = 0; head < layout.nozzle_counts.size(); ++head)
+        total += layout.nozzle_counts[head] - (head > 0 ? layout.overlaps[head - 1] : 0);
+    return total;
+}
+
+// A region's passes follow those of the regions above it. An upper rule whose last raster is the page's end leaves no
+// room below it: the regions there would have to begin above its last pass.
+void CheckRegionsFollowEachOther(const WeavePattern& pattern) {
+    size_t lowest = REGION_UPPER;
+    size_t ends_the_page = REGION_COUNT;
+    for (const WeaveRule& rule : pattern.rules) {
+        const auto found = std::ranges::find(REGION_RULES, rule.code);
+        if (found == REGION_RULES.end()) continue;
+        const auto region = static_cast<size_t>(found - REGION_RULES.begin());
+        lowest = std::max(lowest, region);
+        if (rule.last_raster == 0 && region <= REGION_UPPER_TRANSITION) ends_the_page = std::min(ends_the_page, region);
+    }
+    RequireSoundResource(ends_the_page >= lowest);
+}
+
 }  // namespace
+
+void CheckPatternsFitHeadAndPage(const HeadLayout& layout) {
+    const int64_t total = TotalNozzles(layout);
+    // Grouped inks stack on one row, each from its own first nozzle on.
+    const std::vector<int16_t> no_shift = {0};
+    const std::vector<int16_t>& shifts = layout.grouping ? layout.grouping->shifts : no_shift;
+    for (const WeavePattern& pattern : layout.patterns) {
+        int64_t lowest = INT64_MAX;
+        int64_t highest = 0;
+        for (const WeaveRule& rule : pattern.rules) {
+            for (const RuleStep& step : rule.steps) {
+                if (!step.nozzles.Empty()) lowest = std::min<int64_t>(lowest, step.nozzles.first);
+                highest = std::max<int64_t>({highest, step.nozzles.first, step.nozzles.end});
+            }
+        }
+        for (const int16_t shift : shifts)
+            RequireSoundResource(highest + shift <= total && (lowest == INT64_MAX || lowest + shift >= 0));
+        CheckRegionsFollowEachOther(pattern);
+    }
+}
 
 void CheckPattern(const WeavePattern& pattern, const HeadLayout& layout) {
     RequireSoundResource(pattern.pitch >= 1 && !layout.nozzle_counts.empty());

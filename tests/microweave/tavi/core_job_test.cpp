@@ -281,6 +281,28 @@ TEST(CoreJob, GivesEachFaultOfTheResourceItsCode) {
          [](auto& d) {
              d.nozzle_counts = {4, 4}, d.overlaps = {1};
          }},
+        // Nozzles that the head does not have, in a rule or another pattern.
+        {2007, 0, [](auto& d) { d.nozzle_counts = {5}; }},
+        {2007, 0, [](auto& d) { d.Rule(RULE_TRAILING).steps[0].end_nozzle = 8; }},
+        {2007, 0,
+         [](auto& d) {
+             d.patterns.push_back(d.Pattern()), d.Paper().pattern_keys = {1, 2}, d.patterns[1].key = 2;
+             d.patterns[1].rules[0].steps[0].end_nozzle = 9;
+         }},
+        // Upper passes that the body's would go back from: to the page's end, or, as the plan finds, further than its
+        // first one.
+        {2007, 0,
+         [](auto& d) {
+             d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER, 0, 0, {{1, 0, 7}}});
+         }},
+        {2007, 0,
+         [](auto& d) {
+             d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER_TRANSITION, 0, 0, {{1, 0, 7}}});
+         }},
+        {0, 2007,
+         [](auto& d) {
+             d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER, 0, 10, {{1, 0, 7}}});
+         }},
         {2007, 0, [](auto& d) { d.Rule(RULE_BODY).steps.clear(); }},
         {2007, 0, [](auto& d) { d.Rule(RULE_BODY).u_labels.clear(); }},
         {2007, 0, [](auto& d) { d.Rule(RULE_BODY).t_labels = {2}; }},

@@ -44,6 +44,14 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
     }
 }
 
+TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
+    // With one plane and a pitch of 1, the upper pass prints raster 0 and the body takes over at raster 1.
+    for (const samples::Numbers& offsets : {samples::Numbers{0}, {4, 0, 7}}) {
+        WeaveJob job(InterleavedWeave({.nozzles = 5, .pitch = 1, .row_offsets = offsets, .upper_edge = true}));
+        EXPECT_TRUE(job.PrintsOnceAtAnyLength({2, 3, static_cast<int32_t>(offsets.size()), 0}));
+    }
+}
+
 TEST(Weave, KeepsTheHeadOnThePaperAtBothEdges) {
     WeaveJob job(InterleavedWeave({.upper_edge = true, .lower_edge = true}));
     ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 61})), 0);
@@ -312,6 +320,9 @@ TEST(Weave, StacksGroupedInksOnOneRow) {
     job.head.rows[0].nozzles_per_ink = 7;
     EXPECT_TRUE(job.PrintsOnceAtAnyLength({2, 5, 3, 0}));
 
+    design.nozzle_counts = {20};
+    EXPECT_EQ(WeaveJob(design).Print({2, 1, 3, 9}), 2007);
+    design.nozzle_counts = {21};
     design.Unit().grouping.lists[1][0] = 9;
     EXPECT_EQ(WeaveJob(design).Print({2, 1, 3, 9}), 1021);
 }
