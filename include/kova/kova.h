@@ -197,15 +197,15 @@ typedef struct area_info {
 
 /* One image's band, its channels side by side in each pixel. */
 typedef struct bandbmp_info {
-    const uint8_t* p_bits; /* the band's top-left pixel */
-    int32_t bytes_for_next_line;
+    const uint8_t* p_bits;       /* the band's top-left pixel */
+    int32_t bytes_for_next_line; /* at least a line of the band: its width x bytes_for_next_pixel, or its packed dots */
     int32_t area_info_index;
 } bandbmp_info;
 
 /* One image's band, with a pointer for each channel. */
 typedef struct bandbmp_info2 {
     const uint8_t* const* pp_bits; /* in channel order, KOVA_CH_ codes and ink sets counting as all their channels */
-    int32_t bytes_for_next_line;
+    int32_t bytes_for_next_line;   /* as in bandbmp_info, for each channel's line */
     int32_t area_info_index;
 } bandbmp_info2;
 
