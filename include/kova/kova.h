@@ -339,8 +339,9 @@ KOVA_API KovaErrorCode KOVA_CALL KOVA_StartPage(KovaHandle handle, BASE_INFO* p_
 KOVA_API KovaErrorCode KOVA_CALL KOVA_EndPage(KovaHandle handle, int32_t terminate);
 
 /* Prints a band: one record for each image of the page, in order. Bands go from top to bottom, may have any height, and
- * may leave gaps, across which the paper is fed. Channel k of n begins (k x bytes_for_next_pixel) / n bytes into the
- * pixel, so ready-made dots of more than one ink need KOVA_BandOut2. */
+ * may leave gaps, across which the paper is fed. A band whose first clip begins above the end of the last one's is
+ * refused with KOVA_ERR_PARAM_OUTRANGE and changes nothing. Channel k of n begins (k x bytes_for_next_pixel) / n bytes
+ * into the pixel, so ready-made dots of more than one ink need KOVA_BandOut2. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_BandOut(KovaHandle handle, int32_t area_info_num, const area_info* p_area_info,
                                               int32_t bandbmp_info_num, const bandbmp_info* p_bandbmp_info);
 

@@ -69,17 +69,34 @@ std::vector<uint8_t> PrintBands(TestHost& host, int32_t spool_type, const TestPa
     return host.output;
 }
 
-TEST(BandRoad, PrintsRowsThatAreSentTwiceOnlyOnce) {
-    const TestPage page = InkPage(WIDTH, 160, Noise(256));
-    TestHost host;
-    host.printer.ini["HT_ThreadNum"] = "4";
-    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
-    ASSERT_EQ(host.StartPage(page), KOVA_OK);
-    for (const auto& [top, bottom] : {std::pair(0, 80), {50, 130}, {10, 40}, {130, 160}}) {
-        ASSERT_EQ(host.Band(page, top, bottom), KOVA_OK);
+// The rows above the end of the last band have gone to the printer.
+TEST(BandRoad, RefusesABandThatBeginsAboveTheEndOfTheLastAndGoesOnAsIfUnsent) {
+    const TestPage page = {{RgbPhotograph(WIDTH, 160)}};
+    for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_PAGE_IMAGE}) {
+        TestHost in_order;
+        const auto reference = PrintBands(in_order, spool_type, page, {{0, 64}, {64, 100}, {120, 160}});
+
+        TestHost host;
+        host.EnableLogs();
+        ASSERT_EQ(host.Begin(MODE_SCREENED, spool_type), KOVA_OK);
+        ASSERT_EQ(host.StartPage(page), KOVA_OK);
+        ASSERT_EQ(host.Band(page, 0, 64), KOVA_OK);
+        // The same band again, bands that overlap its end, and one above it.
+        for (const auto& [top, bottom] : Rows{{0, 64}, {32, 100}, {63, 64}, {0, 32}}) {
+            EXPECT_EQ(host.Band(page, top, bottom), KOVA_ERR_PARAM_OUTRANGE) << top;
+            EXPECT_EQ(host.Message(), "p_area_info[0]: first line(" + std::to_string(top) + ") < next line(64)\n");
+        }
+        const auto line = page.images[0].Line(0);
+        const bandbmp_info2 first_again = {line.data(), page.images[0].Stride(), 0};
+        const area_info first = {{0, 0, WIDTH, 64}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        EXPECT_EQ(Kova().BandOut2(host.handle, 1, &first, 1, &first_again, 0), KOVA_ERR_PARAM_OUTRANGE);
+        EXPECT_EQ(Kova().HtBandOutIA(host.handle, 1, &first, 1, &first_again, 0), KOVA_ERR_PARAM_OUTRANGE);
+        ASSERT_EQ(host.Band(page, 64, 100), KOVA_OK);
+        EXPECT_EQ(host.Band(page, 90, 130), KOVA_ERR_PARAM_OUTRANGE);
+        ASSERT_EQ(host.Band(page, 120, 160), KOVA_OK);
+        ASSERT_EQ(host.EndPage(), KOVA_OK);
+        EXPECT_EQ(host.output, reference) << spool_type;
     }
-    ASSERT_EQ(host.EndPage(), KOVA_OK);
-    EXPECT_EQ(host.Printed().pages.at(0).planes, Print(page));
 }
 
 // A line longer than its stride would be read past the host's rows, in the band's dump as well.
