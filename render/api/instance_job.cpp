@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
+#include <climits>
 
+#include "base/util/arithmetic.h"
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
 
@@ -42,7 +44,7 @@ int64_t LineBytes(const HSCtrl& page, std::span<const area_info> areas, size_t i
     const KOVA_RECT& rect = areas[static_cast<size_t>(area_index)].band_rect;
     if (rect.left < 0 || rect.left >= rect.right || rect.right > int64_t{images[index].image_size_x} * step) return 0;
     const int64_t width = int64_t{rect.right} - rect.left;
-    return pixel_size > 0 ? width * pixel_size : (width * -pixel_size + 7) / 8;
+    return pixel_size > 0 ? width * pixel_size : CeilDiv(width * -pixel_size, CHAR_BIT);
 }
 
 // Whether each record's stride holds a line of its band. The band has not been checked: it may have any counts.
