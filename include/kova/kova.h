@@ -197,15 +197,15 @@ typedef struct area_info {
 
 /* One image's band, its channels side by side in each pixel. */
 typedef struct bandbmp_info {
-    const uint8_t* p_bits; /* the band's top-left pixel */
-    int32_t bytes_for_next_line;
+    const uint8_t* p_bits;       /* the band's top-left pixel */
+    int32_t bytes_for_next_line; /* at least a line of the band: its width x bytes_for_next_pixel, or its packed dots */
     int32_t area_info_index;
 } bandbmp_info;
 
 /* One image's band, with a pointer for each channel. */
 typedef struct bandbmp_info2 {
     const uint8_t* const* pp_bits; /* in channel order, KOVA_CH_ codes and ink sets counting as all their channels */
-    int32_t bytes_for_next_line;
+    int32_t bytes_for_next_line;   /* as in bandbmp_info, for each channel's line */
     int32_t area_info_index;
 } bandbmp_info2;
 
@@ -339,8 +339,9 @@ KOVA_API KovaErrorCode KOVA_CALL KOVA_StartPage(KovaHandle handle, BASE_INFO* p_
 KOVA_API KovaErrorCode KOVA_CALL KOVA_EndPage(KovaHandle handle, int32_t terminate);
 
 /* Prints a band: one record for each image of the page, in order. Bands go from top to bottom, may have any height, and
- * may leave gaps, across which the paper is fed. Channel k of n begins (k x bytes_for_next_pixel) / n bytes into the
- * pixel, so ready-made dots of more than one ink need KOVA_BandOut2. */
+ * may leave gaps, across which the paper is fed. A band whose first clip begins above the end of the last one's is
+ * refused with KOVA_ERR_PARAM_OUTRANGE and changes nothing. Channel k of n begins (k x bytes_for_next_pixel) / n bytes
+ * into the pixel, so ready-made dots of more than one ink need KOVA_BandOut2. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_BandOut(KovaHandle handle, int32_t area_info_num, const area_info* p_area_info,
                                               int32_t bandbmp_info_num, const bandbmp_info* p_bandbmp_info);
 

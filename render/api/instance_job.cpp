@@ -1,7 +1,10 @@
 // Jobs, pages, repeats and bands.
 #include <algorithm>
 #include <array>
+#include <cinttypes>
+#include <climits>
 
+#include "base/util/arithmetic.h"
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
 
@@ -30,6 +33,32 @@ private:
     std::array<std::array<const uint8_t*, KOVA_INK_NUM_MAX>, KOVA_IMAGE_NUM_MAX> m_Channels{};
     size_t m_Count = 0;
 };
+
+// The bytes of one line of a record's band at its image's pixel step (packed, for ready-made dots), as the host counts
+// them. 0 while the record's image or area is unknown or its rectangle lies off the image: later checks refuse those.
+int64_t LineBytes(const HSCtrl& page, std::span<const area_info> areas, size_t index, int32_t area_index) {
+    const auto images = page.Images();
+    if (index >= images.size() || area_index < 0 || area_index >= std::ssize(areas)) return 0;
+    const int32_t step = page.SkipPixels() + 1;
+    const int32_t pixel_size = images[index].bytes_for_next_pixel / step;
+    const KOVA_RECT& rect = areas[static_cast<size_t>(area_index)].band_rect;
+    if (rect.left < 0 || rect.left >= rect.right || rect.right > int64_t{images[index].image_size_x} * step) return 0;
+    const int64_t width = int64_t{rect.right} - rect.left;
+    return pixel_size > 0 ? width * pixel_size : CeilDiv(width * -pixel_size, CHAR_BIT);
+}
+
+// Whether each record's stride holds a line of its band. The band has not been checked: it may have any counts.
+template <typename Record>
+bool StridesHoldLines(const HSCtrl& page, const HostBand<Record>& band) {
+    if (!band.areas || !band.records) return true;
+    const std::span areas(band.areas, static_cast<size_t>(std::clamp(band.area_num, 0, KOVA_IMAGE_NUM_MAX)));
+    const auto records = static_cast<size_t>(std::clamp(band.record_num, 0, KOVA_IMAGE_NUM_MAX));
+    for (size_t i = 0; i < records; ++i) {
+        const Record& record = band.records[i];
+        if (record.bytes_for_next_line < LineBytes(page, areas, i, record.area_info_index)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -106,7 +135,8 @@ KovaErrorCode Instance::EndRepeatMode() {
 }
 
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
-    m_Logger.LogBandOut(band);
+    // The pixels are dumped before the checks, so a line must fit in its stride first.
+    m_Logger.LogBandOut(band, StridesHoldLines(m_Description, band));
     return Logged(Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
@@ -134,7 +164,7 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
-    m_Logger.LogBandOut2(band, m_Description.Images());
+    m_Logger.LogBandOut2(band, m_Description.Images(), StridesHoldLines(m_Description, band));
     return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit()); }));
 }
 
@@ -164,9 +194,14 @@ void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t reco
     m_Check.InRange(band.record_num <= std::min(record_limit + ccc_images, KOVA_IMAGE_NUM_MAX),
                     "bandbmp_info num(%d) <= %d\n", band.record_num, record_limit);
     m_Check.InRange(band.record_num >= 1, "bandbmp_info num(%d) >= 1\n", band.record_num);
+    const std::span areas(band.areas, static_cast<size_t>(band.area_num));
     for (int32_t i = 0; i < band.record_num; ++i) {
-        const int32_t stride = band.records[i].bytes_for_next_line;
+        const bandbmp_info2& record = band.records[i];
+        const int32_t stride = record.bytes_for_next_line;
+        const int64_t line = LineBytes(m_Description, areas, static_cast<size_t>(i), record.area_info_index);
         m_Check.InRange(stride >= 1, "bandbmp_info[%d].bytes_for_next_line(%d) >= 1]\n", i, stride);
+        m_Check.InRange(stride >= line, "bandbmp_info[%d].bytes_for_next_line(%d) < bytes of a line(%" PRId64 ")\n", i,
+                        stride, line);
     }
 }
 

@@ -51,6 +51,7 @@ KovaErrorCode BandRoad::StartPage() {
     }
     m_PageKind = *m_Context.params.Int(PARAM_PAGE_KIND);
     m_NextRow = 0;
+    m_NextHostRow = 0;
     m_Reducer.StartPage();
 
     InkOrder inks;
@@ -69,7 +70,11 @@ KovaErrorCode BandRoad::EndPage(int32_t terminate) {
 KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
     Band band;
     if (const KovaErrorCode code = PrepareBand({areas, records}, band)) return code;
-    if (band.images.empty()) return KOVA_OK;
+    const int64_t host_bottom = PrintedRows(areas.front()).second;
+    if (band.images.empty()) {
+        m_NextHostRow = host_bottom;
+        return KOVA_OK;
+    }
 
     // A held line has no partner across a gap.
     if (const KovaErrorCode code = band.area.clip.top != m_NextRow ? FlushPage() : KOVA_OK) return code;
@@ -77,6 +82,7 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
     if (const KovaErrorCode code = m_Reducer.Reduce(band, m_Context.description.Images(), m_NextRow)) return code;
     if (const KovaErrorCode code = OutputBand(band)) return code;
     m_NextRow = band.area.clip.bottom;
+    m_NextHostRow = host_bottom;
     return KOVA_OK;
 }
 
@@ -91,12 +97,14 @@ KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
     const bool sampling = step > 1;
     const auto sampled_areas = sampling ? SampleAreas(host.areas, step) : std::vector<area_info>();
     const BandRecords prepared = {sampling ? sampled_areas : host.areas, host.records};
-    if (sampling && !HasPixels(prepared)) return KOVA_OK;
-
-    if (const KovaErrorCode code =
-            m_Context.RunChecks([&](const Checker& check) { CheckBandAreas(check, page.Images(), prepared.areas); })) {
+    const bool has_pixels = !sampling || HasPixels(prepared);
+    if (const KovaErrorCode code = m_Context.RunChecks([&](const Checker& check) {
+            if (has_pixels) CheckBandAreas(check, page.Images(), prepared.areas);
+            CheckBandOrder(check, host.areas.front(), m_NextHostRow);
+        })) {
         return code;
     }
+    if (!has_pixels) return KOVA_OK;
     band = MakeBand(prepared, page.Images());
     return sampling ? PointAtSamples(band, host, step) : KOVA_OK;
 }

@@ -63,7 +63,8 @@ private:
     KovaErrorCode OutputNewLines();
 
     int32_t m_PageKind = KOVA_PAGE_CUT_PAPER;
-    int32_t m_NextRow = 0;  // where the last band's clip ended
+    int32_t m_NextRow = 0;      // where the last band's clip ended
+    int64_t m_NextHostRow = 0;  // the same in the host's rows, which sampling does not scale
     DepthReducer m_Reducer;
 };
 

@@ -249,7 +249,7 @@ void ApiLogger::LogEndRepeatMode() {
     LogCall("KOVA_EndRepeatMode");
 }
 
-void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band) const {
+void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band, bool dump_pixels) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut]\n");
     entry.WriteBand(band, [&](size_t, const bandbmp_info& record) {
@@ -257,14 +257,15 @@ void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band) const {
         entry.Write("\t\t\t p_bits = %" PRIXPTR "\n", Address(record.p_bits));
     });
 
-    if (!IsLevel(LOG_LEVEL_DATA)) return;
+    if (!dump_pixels || !IsLevel(LOG_LEVEL_DATA)) return;
     for (int32_t i = 0; const bandbmp_info& record : Records(band.records, band.record_num)) {
         DumpLines(m_BandDumpPrefix, 'i', i++, std::nullopt, record.p_bits, record.bytes_for_next_line,
                   LinesToDump(band, record));
     }
 }
 
-void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const {
+void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
+                            bool dump_pixels) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut2]\n");
     entry.WriteBand(band, [&](size_t i, const bandbmp_info2& record) {
@@ -275,7 +276,7 @@ void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const
             entry.Write("\t\t\t\t [%d] = %" PRIXPTR "\n", channel, Address(record.pp_bits[channel]));
     });
 
-    if (!IsLevel(LOG_LEVEL_DATA) || !band.records || band.record_num != std::ssize(images)) return;
+    if (!dump_pixels || !IsLevel(LOG_LEVEL_DATA) || !band.records || band.record_num != std::ssize(images)) return;
     for (int32_t i = 0; i < band.record_num; ++i) {
         const bandbmp_info2& record = band.records[i];
         const IMAGE_INFO& image = images[static_cast<size_t>(i)];

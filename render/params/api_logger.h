@@ -80,9 +80,10 @@ public:
     void LogStartRepeatMode();
     void LogDoRepeat();
     void LogEndRepeatMode();
-    void LogBandOut(const HostBand<bandbmp_info>& band) const;
+    // With `dump_pixels`, the band's lines go to the data dump as well.
+    void LogBandOut(const HostBand<bandbmp_info>& band, bool dump_pixels) const;
     // `images` are those of the stored page.
-    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
+    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images, bool dump_pixels) const;
     void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;

@@ -58,17 +58,79 @@ TEST(BandRoad, PrintsOnlyTheClipsAndNothingOfAnEarlierWiderBand) {
               Print(InkPage(WIDTH, 100, NoiseWithin({{0, 0, WIDTH, 40}, {11, 40, 30, 89}}))));
 }
 
-TEST(BandRoad, PrintsRowsThatAreSentTwiceOnlyOnce) {
-    const TestPage page = InkPage(WIDTH, 160, Noise(256));
+using Rows = std::vector<std::pair<int32_t, int32_t>>;
+
+// The bytes of a page whose bands are the given rows.
+std::vector<uint8_t> PrintBands(TestHost& host, int32_t spool_type, const TestPage& page, const Rows& bands) {
+    EXPECT_EQ(host.Begin(MODE_SCREENED, spool_type), KOVA_OK);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    for (const auto& [top, bottom] : bands) EXPECT_EQ(host.Band(page, top, bottom), KOVA_OK) << top;
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    return host.output;
+}
+
+// The rows above the end of the last band have gone to the printer.
+TEST(BandRoad, RefusesABandThatBeginsAboveTheEndOfTheLastAndGoesOnAsIfUnsent) {
+    const TestPage page = {{RgbPhotograph(WIDTH, 160)}};
+    for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_PAGE_IMAGE}) {
+        TestHost in_order;
+        const auto reference = PrintBands(in_order, spool_type, page, {{0, 64}, {64, 100}, {120, 160}});
+
+        TestHost host;
+        host.EnableLogs();
+        ASSERT_EQ(host.Begin(MODE_SCREENED, spool_type), KOVA_OK);
+        ASSERT_EQ(host.StartPage(page), KOVA_OK);
+        ASSERT_EQ(host.Band(page, 0, 64), KOVA_OK);
+        // The same band again, bands that overlap its end, and one above it.
+        for (const auto& [top, bottom] : Rows{{0, 64}, {32, 100}, {63, 64}, {0, 32}}) {
+            EXPECT_EQ(host.Band(page, top, bottom), KOVA_ERR_PARAM_OUTRANGE) << top;
+            EXPECT_EQ(host.Message(), "p_area_info[0]: first line(" + std::to_string(top) + ") < next line(64)\n");
+        }
+        const auto line = page.images[0].Line(0);
+        const bandbmp_info2 first_again = {line.data(), page.images[0].Stride(), 0};
+        const area_info first = {{0, 0, WIDTH, 64}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        EXPECT_EQ(Kova().BandOut2(host.handle, 1, &first, 1, &first_again, 0), KOVA_ERR_PARAM_OUTRANGE);
+        EXPECT_EQ(Kova().HtBandOutIA(host.handle, 1, &first, 1, &first_again, 0), KOVA_ERR_PARAM_OUTRANGE);
+        ASSERT_EQ(host.Band(page, 64, 100), KOVA_OK);
+        EXPECT_EQ(host.Band(page, 90, 130), KOVA_ERR_PARAM_OUTRANGE);
+        ASSERT_EQ(host.Band(page, 120, 160), KOVA_OK);
+        ASSERT_EQ(host.EndPage(), KOVA_OK);
+        EXPECT_EQ(host.output, reference) << spool_type;
+    }
+}
+
+// A line longer than its stride would be read past the host's rows, in the band's dump as well.
+TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
+    constexpr int32_t HEIGHT = 32;
+    const TestPage page = {{RgbPhotograph(64, HEIGHT)}};  // 256 bytes a line
+    TestHost in_order;
+    const auto reference = PrintBands(in_order, KOVA_SPOOL_BYTES, page, {{0, HEIGHT}});
+
     TestHost host;
-    host.printer.ini["HT_ThreadNum"] = "4";
+    host.EnableLogs();
+    host.printer.ini["LogLevel"] = "2";
     ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
     ASSERT_EQ(host.StartPage(page), KOVA_OK);
-    for (const auto& [top, bottom] : {std::pair(0, 80), {50, 130}, {10, 40}, {130, 160}}) {
-        ASSERT_EQ(host.Band(page, top, bottom), KOVA_OK);
+    const KovaHandle h = host.handle;
+    const area_info area = {{0, 0, 64, HEIGHT}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    for (const int32_t stride : {1, 255}) {
+        const std::vector<uint8_t> rows(static_cast<size_t>(stride) * HEIGHT);  // all that the host has
+        const uint8_t* const channels[] = {&rows[0], &rows[1], &rows[2], &rows[3]};
+        const bandbmp_info interleaved = {rows.data(), stride, 0};
+        const bandbmp_info2 by_channel = {channels, stride, 0};
+        const std::string message =
+            "bandbmp_info[0].bytes_for_next_line(" + std::to_string(stride) + ") < bytes of a line(256)\n";
+        EXPECT_EQ(Kova().BandOut(h, 1, &area, 1, &interleaved), KOVA_ERR_PARAM_OUTRANGE);
+        EXPECT_EQ(host.Message(), message);
+        EXPECT_EQ(Kova().BandOut2(h, 1, &area, 1, &by_channel, 0), KOVA_ERR_PARAM_OUTRANGE);
+        EXPECT_EQ(host.Message(), message);
+        EXPECT_EQ(Kova().HtBandOutIA(h, 1, &area, 1, &by_channel, 0), KOVA_ERR_PARAM_OUTRANGE);
+        EXPECT_EQ(host.Message(), message);
     }
+    ASSERT_EQ(host.Band(page, 0, HEIGHT), KOVA_OK);
     ASSERT_EQ(host.EndPage(), KOVA_OK);
-    EXPECT_EQ(host.Printed().pages.at(0).planes, Print(page));
+    EXPECT_EQ(host.output, reference);
+    EXPECT_EQ(host.Log("IMG_p1_i0.dat").size(), 256U * HEIGHT);
 }
 
 TEST(BandRoad, FeedsABannerAcrossTheClippedEndOfAPage) {

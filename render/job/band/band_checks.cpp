@@ -1,6 +1,7 @@
 #include "render/job/band/band_checks.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 namespace kova::render {
 namespace {
@@ -92,6 +93,17 @@ void CheckBandAreas(const Checker& check, std::span<const IMAGE_INFO> images, st
                       "p_area_info[%d].clip_height(%d) != p_area_info[%d].clip_height(%d)\n", 0, ClipHeight(first), i,
                       ClipHeight(areas[i]));
     }
+}
+
+std::pair<int64_t, int64_t> PrintedRows(const area_info& first) {
+    const int64_t top = first.band_rect.top;
+    if (!HasClip(first)) return {top, first.band_rect.bottom};
+    return {top + first.clip_rect.top, top + first.clip_rect.bottom};
+}
+
+void CheckBandOrder(const Checker& check, const area_info& first, int64_t next_row) {
+    const int64_t top = PrintedRows(first).first;
+    check.InRange(top >= next_row, "p_area_info[0]: first line(%" PRId64 ") < next line(%" PRId64 ")\n", top, next_row);
 }
 
 }  // namespace kova::render

@@ -205,6 +205,9 @@ TEST_F(Instance, TakesDotsOfSeveralInksOnlyWithAPointerForEach) {
     const bandbmp_info packed = {line[0], dots.images[0].Stride(), 0};
     ExpectRefusal(kova.BandOut(host.handle, 1, &area, 1, &packed), SUPPORT,
                   "(Not support)HalftoneDirect IMAGE_INFO[0] data_ch_num (4) for KOVA_BandOut\n");
+    const bandbmp_info2 short_planes = {line.data(), 1, 0};
+    ExpectRefusal(kova.BandOut2(host.handle, 1, &area, 1, &short_planes, 0), RANGE,
+                  "bandbmp_info[0].bytes_for_next_line(1) < bytes of a line(2)\n");
     EXPECT_EQ(host.Band(dots, 0, 2), KOVA_OK);
     EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
