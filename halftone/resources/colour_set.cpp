@@ -44,8 +44,8 @@ std::optional<Chunks> LocateChunks(ByteReader directory, EngineBuild build) {
         ByteReader chunk = directory.At(offset);
         const ChunkTag* known = std::ranges::find(CHUNK_TAGS, tag, &ChunkTag::text);
         if (known == std::end(CHUNK_TAGS) || (known->cpr_only && !build.is_cpr)) continue;
+        // An entry that leads outside the set is as stray as one that leads to another chunk.
         if (chunk.Text(TAG_SIZE) == tag) chunks.*known->chunk = chunk;
-        if (!chunk.Ok()) return std::nullopt;
     }
     if (!directory.Ok()) return std::nullopt;
     return chunks;
