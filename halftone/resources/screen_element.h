@@ -38,7 +38,7 @@ struct ScreenElement {
     // Twelve bits, or sixteen as they are stored; -1 outside the matrix.
     int32_t ScreenSetThreshold(int32_t x, int32_t y) const;
 
-    // Sees the matrix as cells of the given size (at most 4 x 4), in row order. A tiled one takes only its own size.
+    // Sees the matrix as cells of the given size, which fits in it, in row order. A tiled one takes only its own size.
     std::optional<SortedThreshold> ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns,
                                                             int32_t rows) const;
 };

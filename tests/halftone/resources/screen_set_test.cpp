@@ -32,6 +32,34 @@ TEST(ScreenElement, GivesTheSameThresholdsAndSortedCellsInEveryForm) {
     }
 }
 
+// A plain matrix can be seen as cells of any size that it holds.
+TEST(ScreenElement, SortsTheCellsOfAPlainMatrixWhateverTheirSize) {
+    const ScreenSource source = UniformScreen(8, 8, 27);
+    const Resource bytes = WritePlainScreen(source, 16);
+    const ScreenElement element = ParseScreenElement(bytes, NQM_BUILD).value();
+    for (const auto& [columns, rows] : {std::pair{8, 1}, {1, 8}, {8, 8}, {3, 5}, {5, 2}}) {
+        const int cells = (8 / columns) * (8 / rows);
+        for (int cell = 0; cell < cells; ++cell) {
+            std::vector<int> thresholds;
+            for (int i = 0; i < columns * rows; ++i) {
+                const int x = cell % (8 / columns) * columns + i % columns;
+                const int y = cell / (8 / columns) * rows + i / columns;
+                thresholds.push_back(source.thresholds[static_cast<size_t>(y * 8 + x)]);
+            }
+            std::vector<int> sorted = thresholds;
+            std::ranges::sort(sorted);
+            for (int k = 0; k < columns * rows; ++k) {
+                const SortedThreshold got = element.ScreenSetSortedThreshold(cell, k, columns, rows).value();
+                EXPECT_EQ(got.threshold, sorted[static_cast<size_t>(k)]) << columns << " x " << rows;
+                EXPECT_EQ(got.rank, std::ranges::find(sorted, thresholds[static_cast<size_t>(k)]) - sorted.begin());
+            }
+        }
+        EXPECT_FALSE(element.ScreenSetSortedThreshold(cells, 0, columns, rows));
+    }
+    EXPECT_FALSE(element.ScreenSetSortedThreshold(0, 0, 9, 1));
+    EXPECT_FALSE(element.ScreenSetSortedThreshold(0, 0, 1, 9));
+}
+
 TEST(ScreenElement, PacksTwoTwelveBitThresholdsIntoThreeBytes) {
     const Resource bytes = WritePlainScreen({3, 1, {0x123, 0x456, 0x789}, 2}, 12);
     EXPECT_EQ(Resource(bytes.begin() + 28, bytes.end()), (Resource{0x23, 0x61, 0x45, 0x89, 0x07}));
