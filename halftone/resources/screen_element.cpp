@@ -156,12 +156,15 @@ std::optional<ScreenElement> ParseTiled(ByteReader in, EngineBuild build) {
 }  // namespace
 
 int32_t ScreenElement::ScreenSetThreshold(int32_t x, int32_t y) const {
-    if (x < 0 || x >= width || y < 0 || y >= height) return -1;
+    if (x < 0 || y < 0 || y >= height) return -1;
     if (IsTiled()) {
+        // The width is a whole number of cells, so wrapping x wraps the cell column and the place in the cell alike.
+        x %= width;
         const int32_t cell = y / cell_height * ScreenSetCellColumns() + x / cell_width;
         const int32_t position = y % cell_height * cell_width + x % cell_width;
         return CellEntry(*this, cell, CellEntry(*this, cell, position).rank).threshold;
     }
+    if (x >= width) return -1;
     const auto index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
     if (form == Form::Plain16) return WordAt(data, 2 * index);
     return WordAt(data, index + index / 2) >> (index % 2 * 4) & THRESHOLD_MASK;

@@ -18,7 +18,11 @@ TEST(ScreenElement, GivesTheSameThresholdsAndSortedCellsInEveryForm) {
              {WritePlainScreen(source, 16), WritePlainScreen(source, 12), WriteTiledScreen(source, columns, rows)}) {
             const ScreenElement element = ParseScreenElement(bytes, NQM_BUILD).value();
             for (int i = 0; i < 96; ++i) ASSERT_EQ(element.ScreenSetThreshold(i % 12, i / 12), source.thresholds[i]);
-            EXPECT_EQ(element.ScreenSetThreshold(12, 0), -1);
+            // Tiles repeat to the right; a plain matrix ends at its edge.
+            for (const int x : {12, 17, 12 * 40 + 5})
+                EXPECT_EQ(element.ScreenSetThreshold(x, 7), element.IsTiled() ? source.thresholds[84 + x % 12] : -1);
+            EXPECT_EQ(element.ScreenSetThreshold(0, 8), -1);
+            EXPECT_EQ(element.ScreenSetThreshold(-1, 0), -1);
 
             // The last cell: a position's rank leads to its threshold.
             const int cell = 96 / (columns * rows) - 1;
