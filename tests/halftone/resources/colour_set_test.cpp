@@ -155,6 +155,20 @@ TEST(ColourSet, TakesTheTintCurvesOfTheLightInksWhenItHasBoth) {
     EXPECT_FALSE(ParseColourSet(one_light, NQM_BUILD)->ColourSetSelectCtcn());
 }
 
+// Only the light inks decide; a missing chunk gives its missing numbers, -1, as it does for every other chunk.
+TEST(ColourSet, SelectsTintCurvesAlsoWithoutATintChunk) {
+    for (const Resource& bytes : {ColourSetBuilder().GrayInks(GRAY).Build(), ColourSetBuilder().Grid(GRID).Build()}) {
+        const auto curves = ParseColourSet(bytes, NQM_BUILD)->ColourSetSelectCtcn();
+        ASSERT_TRUE(curves);
+        for (const TintCurve& curve : *curves) {
+            EXPECT_EQ(curve.x, (std::array{-1, -1, -1, -1, -1, -1}));
+            EXPECT_EQ(curve.y, (std::array{-1, -1, -1, -1, -1, -1}));
+        }
+    }
+    const Resource one_light = ColourSetBuilder().GrayInks({1, {0, 4}, {0}, {0, 0}}).Build();
+    EXPECT_FALSE(ParseColourSet(one_light, NQM_BUILD)->ColourSetSelectCtcn());
+}
+
 TEST(ColourSet, GivesAnInkWithoutATintEntryAFlatCurveOverTheWholeRange) {
     Resource bytes = ColourSetBuilder().Tint().GrayInks(GRAY).Build();
     bytes[FIRST_OF_TWO + 8 + 2] = 21;  // yellow's entry becomes one that is skipped
