@@ -44,8 +44,8 @@ std::optional<Chunks> LocateChunks(ByteReader directory, EngineBuild build) {
         ByteReader chunk = directory.At(offset);
         const ChunkTag* known = std::ranges::find(CHUNK_TAGS, tag, &ChunkTag::text);
         if (known == std::end(CHUNK_TAGS) || (known->cpr_only && !build.is_cpr)) continue;
+        // An entry that leads outside the set is as stray as one that leads to another chunk.
         if (chunk.Text(TAG_SIZE) == tag) chunks.*known->chunk = chunk;
-        if (!chunk.Ok()) return std::nullopt;
     }
     if (!directory.Ok()) return std::nullopt;
     return chunks;
@@ -143,10 +143,10 @@ bool ColourSet::ColourSetEgryRow(int32_t row, ChannelMask mask, std::span<int32_
 }
 
 std::optional<std::array<TintCurve, 3>> ColourSet::ColourSetSelectCtcn() const {
-    if (!abwp || !ctcn) return std::nullopt;
-    const auto light_inks = std::ranges::count_if(
-        abwp->channel_kinds, [](uint8_t ink) { return ink == INK_LIGHT_CYAN || ink == INK_LIGHT_MAGENTA; });
-    const auto curve = [&](size_t ink) { return ctcn->curves[ink - INK_CYAN]; };
+    const std::span<const uint8_t> kinds = abwp ? abwp->channel_kinds : std::span<const uint8_t>();
+    const auto light_inks =
+        std::ranges::count_if(kinds, [](uint8_t ink) { return ink == INK_LIGHT_CYAN || ink == INK_LIGHT_MAGENTA; });
+    const auto curve = [&](size_t ink) { return ctcn ? ctcn->curves[ink - INK_CYAN] : MISSING_TINT_CURVE; };
     if (light_inks == 0) return std::array{curve(INK_CYAN), curve(INK_MAGENTA), curve(INK_YELLOW)};
     if (light_inks == 2) return std::array{curve(INK_LIGHT_CYAN), curve(INK_LIGHT_MAGENTA), curve(INK_YELLOW)};
     return std::nullopt;

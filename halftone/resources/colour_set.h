@@ -71,6 +71,9 @@ struct TintCurve {
     std::array<int32_t, 6> y{};
 };
 
+// What a set without "ctcn" has for every ink: its numbers, as all the missing numbers of a set, are -1.
+inline constexpr TintCurve MISSING_TINT_CURVE{{-1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1}};
+
 // "ctcn". Its dimension is always 4.
 struct TintTable {
     int32_t flag = 0;                   // the unit of y: 1 per cent, 2 per mille
@@ -104,7 +107,7 @@ struct ColourSet {
     bool ColourSetEgryRow(int32_t row, ChannelMask mask, std::span<int32_t> out, EngineBuild build) const;
 
     // The tint curves of cyan, magenta and yellow; the first two are those of the light inks when "abwp" has both.
-    // None when it has only one of them, or without "abwp" or "ctcn".
+    // None when it has only one of them. Without "ctcn" each is MISSING_TINT_CURVE.
     std::optional<std::array<TintCurve, 3>> ColourSetSelectCtcn() const;
 };
 

@@ -97,13 +97,17 @@ std::optional<HlcBlock> ReadBlock(const HlcTable& table, const Entry& entry) {
     return in.Ok() ? std::optional(block) : std::nullopt;
 }
 
+// An ink without dot sizes before the one asked for leaves the rows of the later inks unknown.
 std::optional<int32_t> RowOf(int32_t ink_code, int32_t dot_size, const InkSetList& inks) {
     const int32_t ink = inks.FindInkIndex(ink_code);
+    int32_t row = 0;
+    for (int32_t rank = 0; rank < inks.GetProcessOrder(ink); ++rank) {
+        const int32_t levels = inks.GetInkMaxLevel(inks.FindProcessOrder(rank));
+        if (levels == 0) return std::nullopt;
+        row += levels;
+    }
     if (dot_size < 0 || dot_size >= inks.GetInkMaxLevel(ink)) return std::nullopt;
-    int32_t row = dot_size;
-    for (int32_t rank = 0; rank < inks.GetProcessOrder(ink); ++rank)
-        row += inks.GetInkMaxLevel(inks.FindProcessOrder(rank));
-    return row;
+    return row + dot_size;
 }
 
 }  // namespace

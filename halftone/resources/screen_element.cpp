@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/util/arithmetic.h"
 #include "halftone/resources/resource_format.h"
@@ -155,12 +156,15 @@ std::optional<ScreenElement> ParseTiled(ByteReader in, EngineBuild build) {
 }  // namespace
 
 int32_t ScreenElement::ScreenSetThreshold(int32_t x, int32_t y) const {
-    if (x < 0 || x >= width || y < 0 || y >= height) return -1;
+    if (x < 0 || y < 0 || y >= height) return -1;
     if (IsTiled()) {
+        // The width is a whole number of cells, so wrapping x wraps the cell column and the place in the cell alike.
+        x %= width;
         const int32_t cell = y / cell_height * ScreenSetCellColumns() + x / cell_width;
         const int32_t position = y % cell_height * cell_width + x % cell_width;
         return CellEntry(*this, cell, CellEntry(*this, cell, position).rank).threshold;
     }
+    if (x >= width) return -1;
     const auto index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
     if (form == Form::Plain16) return WordAt(data, 2 * index);
     return WordAt(data, index + index / 2) >> (index % 2 * 4) & THRESHOLD_MASK;
@@ -168,8 +172,7 @@ int32_t ScreenElement::ScreenSetThreshold(int32_t x, int32_t y) const {
 
 std::optional<SortedThreshold> ScreenElement::ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns,
                                                                        int32_t rows) const {
-    if (columns < 1 || columns > std::min(width, MAX_CELL_SIDE)) return std::nullopt;
-    if (rows < 1 || rows > std::min(height, MAX_CELL_SIDE)) return std::nullopt;
+    if (columns < 1 || columns > width || rows < 1 || rows > height) return std::nullopt;
     const int32_t cells_per_row = width / columns;
     if (cell < 0 || cell >= cells_per_row * (height / rows) || k < 0 || k >= columns * rows) return std::nullopt;
     if (IsTiled()) {
@@ -177,8 +180,11 @@ std::optional<SortedThreshold> ScreenElement::ScreenSetSortedThreshold(int32_t c
         return CellEntry(*this, cell, k);
     }
 
-    std::array<int32_t, MAX_CELL_ENTRIES> storage{};
-    const auto thresholds = std::span(storage).first(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    // The screen tables ask for cells of at most 4 x 4, once for each place of a matrix: those need no allocation.
+    const auto count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    std::array<int32_t, MAX_CELL_ENTRIES> small_cell{};
+    std::vector<int32_t> large_cell(count > small_cell.size() ? count : 0);
+    const std::span<int32_t> thresholds = large_cell.empty() ? std::span(small_cell).first(count) : large_cell;
     for (int32_t i = 0; i < columns * rows; ++i) {
         thresholds[static_cast<size_t>(i)] =
             ScreenSetThreshold(cell % cells_per_row * columns + i % columns, cell / cells_per_row * rows + i / columns);

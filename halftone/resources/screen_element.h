@@ -35,10 +35,10 @@ struct ScreenElement {
     int32_t ScreenSetCellRows() const { return IsTiled() ? height / cell_height : -1; }
     int32_t ScreenSetCellCount() const { return IsTiled() ? ScreenSetCellColumns() * ScreenSetCellRows() : -1; }
 
-    // Twelve bits, or sixteen as they are stored; -1 outside the matrix.
+    // Twelve bits, or sixteen as they are stored; -1 outside the matrix, though a tiled one repeats to the right.
     int32_t ScreenSetThreshold(int32_t x, int32_t y) const;
 
-    // Sees the matrix as cells of the given size (at most 4 x 4), in row order. A tiled one takes only its own size.
+    // Sees the matrix as cells of the given size, which fits in it, in row order. A tiled one takes only its own size.
     std::optional<SortedThreshold> ScreenSetSortedThreshold(int32_t cell, int32_t k, int32_t columns,
                                                             int32_t rows) const;
 };

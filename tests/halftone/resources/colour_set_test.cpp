@@ -17,6 +17,40 @@ const samples::InkTable<uint16_t> GRAY{1, {1, 4, 5, 0}, {0, 255}, {1, 2, 0xFF00,
 constexpr size_t ONLY = 32;
 constexpr size_t FIRST_OF_TWO = 40;
 
+constexpr size_t CHUNK_COUNT = 20;
+constexpr size_t DIRECTORY = 24;
+constexpr size_t ENTRY_SIZE = 8;
+
+uint32_t Le32At(const Resource& bytes, size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+}
+
+// The place of the chunk offset in the directory entry of `tag`.
+size_t EntryOffsetAt(const Resource& bytes, std::string_view tag) {
+    for (size_t entry = DIRECTORY; entry < DIRECTORY + ENTRY_SIZE * Le32At(bytes, CHUNK_COUNT); entry += ENTRY_SIZE)
+        if (std::string_view(reinterpret_cast<const char*>(&bytes[entry]), 4) == tag) return entry + 4;
+    ADD_FAILURE() << tag << " has no entry";
+    return 0;
+}
+
+uint32_t EntryOffset(const Resource& bytes, std::string_view tag) {
+    return Le32At(bytes, EntryOffsetAt(bytes, tag));
+}
+
+// Whether the first `length` bytes end within the tag of a chunk.
+bool EndsWithinATag(const Resource& bytes, size_t length) {
+    for (size_t entry = DIRECTORY; entry < DIRECTORY + ENTRY_SIZE * Le32At(bytes, CHUNK_COUNT); entry += ENTRY_SIZE) {
+        const uint32_t chunk = Le32At(bytes, entry + 4);
+        if (length >= chunk && length < chunk + 4) return true;
+    }
+    return false;
+}
+
+void SetEntryOffset(Resource& bytes, std::string_view tag, uint32_t offset) {
+    const size_t at = EntryOffsetAt(bytes, tag);
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(offset >> (8 * i));
+}
+
 TEST(ColourSet, ReadsItsTablesAndMasksChannels) {
     const Resource bytes = ColourSetBuilder().Grid(GRID).Mono(MONO).GrayAxis(GRAY).DoubleGamma(180, 90).Gamma().Build();
     const ColourSet set = ParseColourSet(bytes, NQM_BUILD).value();
@@ -46,9 +80,9 @@ TEST(ColourSet, NamesWhatIsWrongWithATable) {
                     {ONLY + 4, 5, 4454},
                     {ONLY + 9, 3, 4455},
                     {ONLY + 16, 1, 4456},
-                    {ONLY + 5, 5, 4456},  // a further slot moves the axes
-                    {29, 0x7F, 0},        // the chunk lies outside
-                    {23, 0x7F, 0},        // and so does the directory
+                    {ONLY + 5, 5, 4456},   // a further slot moves the axes
+                    {29, 0x7F, ACCEPTED},  // the chunk lies outside, and counts as missing
+                    {23, 0x7F, 0},         // the directory lies outside
                     {ONLY, 'x', ACCEPTED}});
     ExpectVerdicts(ParseColourSet, ColourSetBuilder().Mono(MONO).Build(), {{ONLY + 8, 1, 4458}, {ONLY + 7, 1, 4458}});
     ExpectVerdicts(ParseColourSet, ColourSetBuilder().GrayAxis(GRAY).Gamma().Build(),
@@ -60,6 +94,8 @@ TEST(ColourSet, NamesWhatIsWrongWithATable) {
         EXPECT_EQ(Verdict(ParseColourSet, ColourSetBuilder().Grid({3, {1}, levels}).Build()), 4457);
 }
 
+// A cut within a chunk's tag makes the entries of that chunk and of those behind it stray: the set, without them, is
+// whole again. Any other cut is refused.
 TEST(ColourSet, IsRefusedWhenAnyChunkIsCutShort) {
     for (const Resource& bytes :
          {ColourSetBuilder().Grid(GRID).Build(), ColourSetBuilder().Mono(MONO).Build(),
@@ -67,7 +103,34 @@ TEST(ColourSet, IsRefusedWhenAnyChunkIsCutShort) {
           ColourSetBuilder().GrayInks(GRAY).Tint().Build(), ColourSetBuilder().GrayInks(GRAY).InkLimit().Build(),
           ColourSetBuilder().DoubleGamma().Build(), ColourSetBuilder().Gamma().Build()}) {
         EXPECT_EQ(Verdict(ParseColourSet, bytes), ACCEPTED);
-        ExpectEveryTruncationRefused(ParseColourSet, bytes);
+        for (size_t end = 0; end < bytes.size(); ++end) {
+            const Resource cut(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end));
+            EXPECT_EQ(Verdict(ParseColourSet, cut) == ACCEPTED, EndsWithinATag(bytes, end))
+                << end << " of " << bytes.size();
+        }
+    }
+}
+
+// Stored sets may rely on it: an entry is taken only where it leads to a chunk of its own tag.
+TEST(ColourSet, IgnoresAnEntryThatLeadsOutsideItAsOneThatLeadsToAnotherChunk) {
+    const Resource sample = samples::SampleHalftoneResources().resources.at(samples::SAMPLE_RGB_COLOUR_SET);
+    for (const EngineBuild build : {NQM_BUILD, CPR_BUILD}) {
+        for (const std::string_view tag : {"gama", "cdbg", "abwp", "ctcn", "egry"}) {
+            Resource elsewhere = sample;
+            SetEntryOffset(elsewhere, tag, EntryOffset(sample, "clut"));
+            const ColourSet reference = ParseColourSet(elsewhere, build).value();
+            for (const uint32_t offset : {0x7FFFFFF0u, static_cast<uint32_t>(sample.size() - 2)}) {
+                Resource outside = sample;
+                SetEntryOffset(outside, tag, offset);
+                const auto set = ParseColourSet(outside, build);
+                ASSERT_TRUE(set) << tag << " at " << offset;
+                const auto summary = [](const ColourSet& s) {
+                    return std::tuple(s.clut.has_value(), s.mlut.has_value(), s.egry.has_value(), s.abwp.has_value(),
+                                      s.ctcn.has_value(), s.cdbg.at_0, s.cdbg.at_255, s.mdbg.at_0, s.gamma, s.inkd);
+                };
+                EXPECT_EQ(summary(*set), summary(reference)) << tag << " at " << offset;
+            }
+        }
     }
 }
 
@@ -89,6 +152,20 @@ TEST(ColourSet, TakesTheTintCurvesOfTheLightInksWhenItHasBoth) {
                     {X_RECORDS + 8 * 5 + 4, 1, 0}});   // a factor where there is no tint
 
     const Resource one_light = ColourSetBuilder().Tint().GrayInks({1, {0, 4}, {0}, {0, 0}}).Build();
+    EXPECT_FALSE(ParseColourSet(one_light, NQM_BUILD)->ColourSetSelectCtcn());
+}
+
+// Only the light inks decide; a missing chunk gives its missing numbers, -1, as it does for every other chunk.
+TEST(ColourSet, SelectsTintCurvesAlsoWithoutATintChunk) {
+    for (const Resource& bytes : {ColourSetBuilder().GrayInks(GRAY).Build(), ColourSetBuilder().Grid(GRID).Build()}) {
+        const auto curves = ParseColourSet(bytes, NQM_BUILD)->ColourSetSelectCtcn();
+        ASSERT_TRUE(curves);
+        for (const TintCurve& curve : *curves) {
+            EXPECT_EQ(curve.x, (std::array{-1, -1, -1, -1, -1, -1}));
+            EXPECT_EQ(curve.y, (std::array{-1, -1, -1, -1, -1, -1}));
+        }
+    }
+    const Resource one_light = ColourSetBuilder().GrayInks({1, {0, 4}, {0}, {0, 0}}).Build();
     EXPECT_FALSE(ParseColourSet(one_light, NQM_BUILD)->ColourSetSelectCtcn());
 }
 

@@ -115,6 +115,16 @@ TEST(HlcTable, HoldsItsRowsByProcessOrderAndDotSize) {
         EXPECT_EQ(NQM_BUILD.LastError().Code(), 0);
         EXPECT_EQ(block.HlcReadEntry(INK_MAGENTA, 1, inks).count, 0);
         EXPECT_EQ(NQM_BUILD.LastError().Code(), 4757);
+
+        // An ink without dot sizes ahead in the process order leaves the later inks without rows, and no code.
+        InkSetList sizeless_black = inks;
+        sizeless_black.max_levels = {};
+        for (int32_t i = 0; i < inks.GetInkCount(); ++i)
+            sizeless_black.max_levels.Append(inks.GetInkCode(i) == INK_BLACK ? 0 : inks.GetInkMaxLevel(i));
+        NqmSetLastError(0);
+        EXPECT_EQ(block.HlcReadEntry(INK_CYAN, 1, sizeless_black).count, 0);
+        EXPECT_EQ(block.HlcReadEntry(INK_MAGENTA, 0, sizeless_black).count, 0);
+        EXPECT_EQ(NQM_BUILD.LastError().Code(), 0);
     }
 }
 

@@ -18,7 +18,11 @@ TEST(ScreenElement, GivesTheSameThresholdsAndSortedCellsInEveryForm) {
              {WritePlainScreen(source, 16), WritePlainScreen(source, 12), WriteTiledScreen(source, columns, rows)}) {
             const ScreenElement element = ParseScreenElement(bytes, NQM_BUILD).value();
             for (int i = 0; i < 96; ++i) ASSERT_EQ(element.ScreenSetThreshold(i % 12, i / 12), source.thresholds[i]);
-            EXPECT_EQ(element.ScreenSetThreshold(12, 0), -1);
+            // Tiles repeat to the right; a plain matrix ends at its edge.
+            for (const int x : {12, 17, 12 * 40 + 5})
+                EXPECT_EQ(element.ScreenSetThreshold(x, 7), element.IsTiled() ? source.thresholds[84 + x % 12] : -1);
+            EXPECT_EQ(element.ScreenSetThreshold(0, 8), -1);
+            EXPECT_EQ(element.ScreenSetThreshold(-1, 0), -1);
 
             // The last cell: a position's rank leads to its threshold.
             const int cell = 96 / (columns * rows) - 1;
@@ -30,6 +34,34 @@ TEST(ScreenElement, GivesTheSameThresholdsAndSortedCellsInEveryForm) {
             EXPECT_FALSE(element.ScreenSetSortedThreshold(cell + 1, 0, columns, rows));
         }
     }
+}
+
+// A plain matrix can be seen as cells of any size that it holds.
+TEST(ScreenElement, SortsTheCellsOfAPlainMatrixWhateverTheirSize) {
+    const ScreenSource source = UniformScreen(8, 8, 27);
+    const Resource bytes = WritePlainScreen(source, 16);
+    const ScreenElement element = ParseScreenElement(bytes, NQM_BUILD).value();
+    for (const auto& [columns, rows] : {std::pair{8, 1}, {1, 8}, {8, 8}, {3, 5}, {5, 2}}) {
+        const int cells = (8 / columns) * (8 / rows);
+        for (int cell = 0; cell < cells; ++cell) {
+            std::vector<int> thresholds;
+            for (int i = 0; i < columns * rows; ++i) {
+                const int x = cell % (8 / columns) * columns + i % columns;
+                const int y = cell / (8 / columns) * rows + i / columns;
+                thresholds.push_back(source.thresholds[static_cast<size_t>(y * 8 + x)]);
+            }
+            std::vector<int> sorted = thresholds;
+            std::ranges::sort(sorted);
+            for (int k = 0; k < columns * rows; ++k) {
+                const SortedThreshold got = element.ScreenSetSortedThreshold(cell, k, columns, rows).value();
+                EXPECT_EQ(got.threshold, sorted[static_cast<size_t>(k)]) << columns << " x " << rows;
+                EXPECT_EQ(got.rank, std::ranges::find(sorted, thresholds[static_cast<size_t>(k)]) - sorted.begin());
+            }
+        }
+        EXPECT_FALSE(element.ScreenSetSortedThreshold(cells, 0, columns, rows));
+    }
+    EXPECT_FALSE(element.ScreenSetSortedThreshold(0, 0, 9, 1));
+    EXPECT_FALSE(element.ScreenSetSortedThreshold(0, 0, 1, 9));
 }
 
 TEST(ScreenElement, PacksTwoTwelveBitThresholdsIntoThreeBytes) {

@@ -23,15 +23,15 @@ struct DirectInkRecord {
     }
 };
 
+// Only a bad entry count, or entries that the record does not hold, has a code.
 std::optional<DirectInkRecord> ParseDirectInkRecord(std::span<const uint8_t> bytes) {
     ByteReader in(bytes, ByteOrder::Little);
     const int ink_count = in.U8();
+    if (ink_count < 1 || ink_count > MAX_INKS) return std::nullopt;
     in.Skip(1);
     const int entry_count = in.S16();
     const auto entries = in.Take(entry_count, ink_count);
-    const bool valid = in.Ok() && ink_count >= 1 && ink_count <= MAX_INKS && entry_count >= 1 &&
-                       entry_count <= DirectInkTable::ENTRIES;
-    if (!valid) return NQM_BUILD.Fail(BAD_RECORD);
+    if (!in.Ok() || entry_count < 1 || entry_count > DirectInkTable::ENTRIES) return NQM_BUILD.Fail(BAD_RECORD);
     return DirectInkRecord{ink_count, entry_count, entries};
 }
 

@@ -12,7 +12,7 @@ namespace {
 bool FitsJob(const ColourSet& colour_set, const InkSetList& ink_set) {
     const auto& abwp = colour_set.abwp;
     return abwp && std::ranges::equal(abwp->channel_kinds, ink_set.lut_order.Codes()) &&
-           abwp->LevelCount() == GRAY_TABLE_ROWS && abwp->value_mask > 0 && colour_set.inkd > 0 &&
+           abwp->LevelCount() == GRAY_TABLE_ROWS && abwp->value_mask > 0 && colour_set.inkd > 0 && colour_set.ctcn &&
            colour_set.ColourSetSelectCtcn();
 }
 

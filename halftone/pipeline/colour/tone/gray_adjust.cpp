@@ -101,7 +101,7 @@ std::optional<double> FollowTintCurve(const TintCurve& curve, double strength) {
 
 bool ApplyTint(const GrayRows& rows, const ColourSet& colour_set, const NqmAbwpAdj& adjust) {
     const auto curves = colour_set.ColourSetSelectCtcn();
-    if (!curves) return false;
+    if (!curves || !colour_set.ctcn) return false;
     const int32_t flag = colour_set.ctcn->flag;
     if (flag != TINT_IN_PER_CENT && flag != TINT_IN_PER_MILLE) return false;
 

@@ -372,6 +372,13 @@ TEST(DirectInkTable, HoldsTheRecordsEntriesAndZerosBehindThem) {
         record[2] = entries;
         EXPECT_EQ(DetailOf(NQM_BUILD, build), 5451);
     }
+
+    // An ink count outside 1 to 16 refuses the record without a code.
+    record[2] = 2;
+    for (const uint8_t inks : {0, 17, 255}) {
+        record[0] = inks;
+        EXPECT_EQ(DetailOf(NQM_BUILD, [&] { EXPECT_EQ(build(), nullptr); }), 0) << int{inks};
+    }
 }
 
 TEST(CprGridLut, AtEightBitsEqualsTheTableOfTheOtherBuild) {
