@@ -13,7 +13,7 @@ constexpr Version WIDE_UNIT_VERSION{1, 4};
 constexpr Version NEWEST_VERSION{1, 5};
 
 std::unique_ptr<TaviJob> CreateJob(const JobSettings& settings) {
-    if (!(settings.option.instruction & INSTRUCTION_SIMPLE_TRANSFORM)) return std::make_unique<CoreJob>(settings);
+    if (!(settings.option.instruction & INSTRUCTION_SIMPLE_TRANSFORM)) return CoreJob::Create(settings);
     return Allocating(ERR_NO_MEMORY_SIMPLE_JOB, [&] { return std::make_unique<SimpleTransformJob>(settings); });
 }
 

@@ -1,7 +1,10 @@
 #include "microweave/tavi/core/core_job.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "microweave/tavi/logic/pattern_checks.h"
@@ -11,13 +14,18 @@ namespace {
 
 constexpr int32_t MAX_SHIFT = 16;
 
+// In front of the job, in the same block.
+struct alignas(std::max_align_t) BlockHeader {
+    int (*free)(void*);
+};
+
 bool IsComplete(const TaviEnvironment& services) {
     return services.allocate && services.reallocate && services.free && services.copy && services.move &&
            services.fill && services.count_leading_zero_bytes && services.count_trailing_zero_bytes &&
            services.raster_out && services.get_resource && services.release_resource;
 }
 
-const JobSettings& Checked(const JobSettings& settings) {
+void Check(const JobSettings& settings) {
     const PrintDataInfo& data = settings.data;
     Require(IsComplete(settings.environment), ERR_ENVIRONMENT_INCOMPLETE);
     Require(settings.option.p_shift != nullptr, ERR_CORE_NULL_ARGUMENT);
@@ -27,13 +35,37 @@ const JobSettings& Checked(const JobSettings& settings) {
     Require(std::in_range<int8_t>(settings.option.correction), ERR_CORE_JOB_VALUE);
     for (int ink = 0; ink < data.ink_num; ++ink)
         Require(std::abs(settings.option.p_shift[ink]) <= MAX_SHIFT, ERR_CORE_SHIFT);
-    return settings;
 }
 
 }  // namespace
 
+std::unique_ptr<CoreJob> CoreJob::Create(const JobSettings& settings) {
+    Check(settings);
+    return Allocating(ERR_NO_MEMORY_CORE_JOB,
+                      [&] { return std::unique_ptr<CoreJob>(new (settings.environment) CoreJob(settings)); });
+}
+
+void* CoreJob::operator new(size_t size, const TaviEnvironment& environment) {
+    static_assert(sizeof(CoreJob) + sizeof(BlockHeader) <= INT32_MAX);
+    const size_t block_size = sizeof(BlockHeader) + size;
+    auto* const header = static_cast<BlockHeader*>(environment.allocate(static_cast<int32_t>(block_size)));
+    if (!header) throw std::bad_alloc();
+    environment.fill(header, 0, block_size);
+    header->free = environment.free;
+    return header + 1;
+}
+
+void CoreJob::operator delete(void* job, const TaviEnvironment& environment) {
+    environment.free(static_cast<BlockHeader*>(job) - 1);
+}
+
+void CoreJob::operator delete(void* job) {
+    BlockHeader* const header = static_cast<BlockHeader*>(job) - 1;
+    header->free(header);
+}
+
 CoreJob::CoreJob(const JobSettings& settings)
-    : TaviJob(Checked(settings)),
+    : TaviJob(settings),
       m_Planner(m_Settings),
       m_Resource(m_Planner.Resource()),
       m_Logic(m_Planner.Logic()),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "microweave/tavi/core/pass_engine.h"
@@ -14,7 +16,13 @@ namespace kova::microweave {
 // resource's two margins are printed; the others are dropped.
 class CoreJob final : public TaviJob {
 public:
-    explicit CoreJob(const JobSettings& settings);
+    // Checks the settings, then makes the job in the memory of their environment.
+    static std::unique_ptr<CoreJob> Create(const JobSettings& settings);
+
+    // The block remembers the environment's free function, so that a plain delete gives it back.
+    static void* operator new(size_t size, const TaviEnvironment& environment);
+    static void operator delete(void* job, const TaviEnvironment& environment);
+    static void operator delete(void* job);
 
     OffArea GetOffArea() const override;
     void StartPage(int32_t left_offset, const uint8_t* inks) override;
@@ -24,6 +32,8 @@ public:
     void SetValue(SetKind kind, const void* value) override;
 
 private:
+    explicit CoreJob(const JobSettings& settings);
+
     bool IsEndless() const { return m_Settings.paper_source == PAPER_SOURCE_ENDLESS; }
     int64_t LengthBetweenMargins() const;
     RasterBuffer::Shape BufferShape() const;

@@ -19,6 +19,7 @@ public:
     void Plan(UnprintedPasses unprinted) {
         Require(unprinted.count > 0, ERR_NO_PASS_SLOTS);
         ListUnprintedSlots(unprinted);
+        m_UnprintedIndex = PassIndex(m_Unprinted);
         if (const FeedSequence* switching = m_Plan.Find(RULE_SWITCHING)) PlanSwitching(*switching);
         if (m_Layout.edge_direction) DropSlotsBeyondDirection(*m_Layout.edge_direction);
 
@@ -27,6 +28,8 @@ public:
             m_Plan.lower_slots.push_back(Claim(lower.Position(pass), lower.Step(pass).nozzles));
         TrimLowerSlots();
         DropIdleLastPasses();
+        m_Plan.switching_index = PassIndex(m_Plan.switching);
+        m_Plan.lower_slot_index = PassIndex(m_Plan.lower_slots);
         if (m_Layout.edge_direction)
             m_Plan.edge_direction = {SplitLeadingNozzles(), IdleSlots(*m_Layout.edge_direction)};
     }
@@ -54,11 +57,16 @@ private:
         return *source;
     }
 
+    // The first in the list; its first nozzle, never negative, puts it at most a head's length above `raster`.
     PassSlot* FindUnprinted(int64_t raster, int16_t label) {
-        for (PassSlot& slot : m_Unprinted)
-            if (!slot.nozzles.Empty() && FirstRaster(slot) == raster && (label == ANY_LABEL || slot.labels.t == label))
-                return &slot;
-        return nullptr;
+        PassSlot* found = nullptr;
+        m_UnprintedIndex.ForEachNear(raster, m_Plan.Reach(), [&](size_t number) {
+            PassSlot& slot = m_Unprinted[number];
+            if (!found && !slot.nozzles.Empty() && FirstRaster(slot) == raster &&
+                (label == ANY_LABEL || slot.labels.t == label))
+                found = &slot;
+        });
+        return found;
     }
 
     // Takes the rasters before `end` from `slot`, and from the slots that go on where it stops.
@@ -78,13 +86,14 @@ private:
     PassSlot Claim(int64_t position, NozzleRange nozzles) {
         PassSlot* nearest = nullptr;
         PassSlot claimed{position, {nozzles.end, nozzles.end}};
-        for (PassSlot& slot : m_Unprinted) {
+        m_UnprintedIndex.ForEachNear(position, m_Plan.Reach(), [&](size_t number) {
+            PassSlot& slot = m_Unprinted[number];
             const auto same = m_Plan.SameRasters(position, slot.position, slot.nozzles);
-            if (!same || same->first < nozzles.first || same->first >= claimed.nozzles.first) continue;
+            if (!same || same->first < nozzles.first || same->first >= claimed.nozzles.first) return;
             nearest = &slot;
             claimed.nozzles.first = same->first;
             claimed.labels = slot.labels;
-        }
+        });
         TakeUpTo(nearest, m_Plan.Raster(position, nozzles.end));
         return claimed;
     }
@@ -103,14 +112,21 @@ private:
 
     void PlanSwitching(const FeedSequence& rule) {
         const FeedSequence* const masks = m_Plan.Find(RULE_SWITCHING_MASKS);
+        std::vector<PassSlot> positions;
+        for (int64_t pass = 0; pass < m_Plan.sizes[REGION_SWITCHING]; ++pass)
+            positions.push_back({rule.Position(pass)});
+        const PassIndex index(positions);
         for (int64_t pass = 0; pass < m_Plan.sizes[REGION_SWITCHING]; ++pass) {
             const NozzleRange nozzles = rule.Step(pass).nozzles;
             const int32_t own_end = nozzles.end - SharedCount();
             SwitchingRecord record{Claim(rule.Position(pass), {nozzles.first, own_end})};
             if (!record.nozzles.Empty()) record.shared = {own_end, nozzles.end};
             if (!record.shared.Empty() && masks) record.map_value = masks->Step(pass).map_value;
-            for (const SwitchingRecord& earlier : m_Plan.switching)
+            index.ForEachNear(record.position, m_Plan.Reach(), [&](size_t earlier_pass) {
+                if (earlier_pass >= m_Plan.switching.size()) return;
+                const SwitchingRecord& earlier = m_Plan.switching[earlier_pass];
                 if (earlier.labels.t == record.labels.t) StartAfter(record, earlier.position, earlier.nozzles);
+            });
             m_Plan.switching.push_back(record);
         }
     }
@@ -126,7 +142,9 @@ private:
 
     // A lower pass does not come back to a raster whose plane a pass with another u label has printed.
     void TrimLowerSlots() {
-        for (PassSlot& slot : m_Plan.lower_slots) {
+        const PassIndex index(m_Plan.lower_slots);
+        for (size_t number = 0; number < m_Plan.lower_slots.size(); ++number) {
+            PassSlot& slot = m_Plan.lower_slots[number];
             const auto keep_off = [&](const PassSlot& other) {
                 if (other.labels.t == slot.labels.t && other.labels.u != slot.labels.u)
                     StartAfter(slot, other.position, other.nozzles);
@@ -139,7 +157,9 @@ private:
                     keep_off({position, rule->Step(pass).nozzles, rule->Labels(pass)});
                 });
             }
-            std::for_each(m_Plan.lower_slots.data(), &slot, keep_off);
+            index.ForEachNear(slot.position, m_Plan.Reach(), [&](size_t earlier) {
+                if (earlier < number) keep_off(m_Plan.lower_slots[earlier]);
+            });
         }
     }
 
@@ -178,6 +198,7 @@ private:
     const HeadLayout& m_Layout;
     PassPlan& m_Plan;
     std::vector<PassSlot> m_Unprinted;  // pass by pass, and within a pass rule by rule
+    PassIndex m_UnprintedIndex;
 };
 
 }  // namespace

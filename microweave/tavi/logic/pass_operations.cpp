@@ -168,13 +168,14 @@ void PassOperations::EdgeFromRule(NozzleKind kind, int64_t pass_number_base) {
 }
 
 void PassOperations::EdgeFromSwitching() {
-    int64_t pass = 0;
-    for (const SwitchingRecord& record : m_Plan.switching) {
-        VisitIfCovering(pass++, {record.position, record.shared, record.labels}, [&](const Cover& cover) {
-            Set(cover.nozzles, Leading, record.map_value, IsWhole);
-            NotePass(Leading, m_Plan.sizes[REGION_BODY] + cover.pass);
-        });
-    }
+    m_Plan.switching_index.ForEachNear(m_Record.position, m_Plan.Reach(), [&](size_t pass) {
+        const SwitchingRecord& record = m_Plan.switching[pass];
+        VisitIfCovering(static_cast<int64_t>(pass), {record.position, record.shared, record.labels},
+                        [&](const Cover& cover) {
+                            Set(cover.nozzles, Leading, record.map_value, IsWhole);
+                            NotePass(Leading, m_Plan.sizes[REGION_BODY] + cover.pass);
+                        });
+    });
 }
 
 void PassOperations::EdgeByNumber(NozzleKind kind, PassLabels labels) {
@@ -246,10 +247,11 @@ void PassOperations::MarkWindowAll(NozzleKind kind) {
 }
 
 void PassOperations::MarkSlots() {
-    for (const PassSlot& slot : m_Plan.lower_slots) {
-        if (slot.position == m_Record.position || slot.labels.u == Labels().u) continue;
+    m_Plan.lower_slot_index.ForEachNear(m_Record.position, m_Plan.Reach(), [&](size_t pass) {
+        const PassSlot& slot = m_Plan.lower_slots[pass];
+        if (slot.position == m_Record.position || slot.labels.u == Labels().u) return;
         VisitIfCovering(0, slot, [&](const Cover& cover) { Share(cover.nozzles, Pending); });
-    }
+    });
 }
 
 NozzleRange PassOperations::AssignRange(NozzleKind kind) {

@@ -7,6 +7,7 @@
 
 #include "microweave/tavi/logic/feed_sequence.h"
 #include "microweave/tavi/logic/page_ink_layout.h"
+#include "microweave/tavi/logic/pass_index.h"
 
 namespace kova::microweave {
 
@@ -66,6 +67,8 @@ struct PassPlan {
 
     std::vector<SwitchingRecord> switching;
     std::vector<PassSlot> lower_slots;
+    PassIndex switching_index;
+    PassIndex lower_slot_index;
     std::optional<EdgeDirection> edge_direction;
 
     // The last rule with that code or type; null when there is none.
@@ -76,6 +79,8 @@ struct PassPlan {
     int64_t PassCount() const { return RegionStart(REGION_COUNT); }
     std::optional<LocalPass> Locate(int64_t pass) const;
 
+    // How far apart two passes that share a raster can be.
+    int64_t Reach() const { return (nozzle_count - 1) * pitch; }
     // The raster that a nozzle prints in a pass at `position`.
     int64_t Raster(int64_t position, int32_t nozzle) const { return position + nozzle * pitch; }
     // The nozzles of a pass at `position` that print what `nozzles` print at `other_position`, including those that
@@ -85,9 +90,8 @@ struct PassPlan {
     // Calls visit(pass, its position) for the passes of `rule` from the head's length above `position` to `limit`.
     template <typename Visit>
     void ForEachNearbyPass(const FeedSequence& rule, int64_t position, int64_t limit, Visit&& visit) const {
-        const int64_t reach = (nozzle_count - 1) * pitch;
-        limit = std::min({limit, position + reach, rule.last});
-        for (int64_t pass = rule.PassesBefore(position - reach); rule.Position(pass) <= limit; ++pass)
+        limit = std::min({limit, position + Reach(), rule.last});
+        for (int64_t pass = rule.PassesBefore(position - Reach()); rule.Position(pass) <= limit; ++pass)
             visit(pass, rule.Position(pass));
     }
 };

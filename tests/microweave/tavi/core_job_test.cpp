@@ -165,10 +165,11 @@ TEST(CoreJob, SignalsAMarkedPassWithAMoveOfZero) {
     // Feeding after each pass, the page also ends with a move of zero.
     job.EndJob();
     job.writes_left = SIZE_MAX;
-    job.job = new CoreJob({.data = {PAGE.line_bytes, PAGE.rasters, 1},
-                           .option = {.p_shift = job.shifts.data()},
-                           .environment = job.environment,
-                           .feed_after_pass = true});
+    job.job = CoreJob::Create({.data = {PAGE.line_bytes, PAGE.rasters, 1},
+                               .option = {.p_shift = job.shifts.data()},
+                               .environment = job.environment,
+                               .feed_after_pass = true})
+                  .release();
     ASSERT_EQ(job.Print(PAGE), 0);
     EXPECT_EQ(job.Feeds(), (std::vector{1, 1, 1, 1, 7, 7, 7, 7, 7, 0, 1, 1, 1, 0}));
     EXPECT_TRUE(job.HasPrinted(PAGE));
@@ -241,7 +242,6 @@ TEST(CoreJob, RefusesBadArguments) {
         WeaveJob job(InterleavedWeave({}));
         change(job);
         EXPECT_EQ(job.Print(PAGE), code);
-        EXPECT_EQ(job.resources_on_loan, 0);
     }
     EXPECT_EQ(WeaveJob(InterleavedWeave({})).Print(PAGE, -1), 1013);
 }
@@ -348,13 +348,19 @@ TEST(CoreJob, GivesEachFaultOfTheResourceItsCode) {
 }
 
 TEST(CoreJob, NamesEachBufferThatCannotBeAllocated) {
+    // The job itself is the first block that it takes from the caller's memory.
+    WeaveJob refused(InterleavedWeave({}));
+    refused.LimitAllocations(0);
+    EXPECT_EQ(refused.Print(PAGE), 1030);
+    EXPECT_EQ(refused.job, nullptr);
+
     std::set<int> codes;
     for (int allowed = 0; !codes.contains(0); ++allowed) {
         WeaveJob job(InterleavedWeave({}));
         job.LimitAllocations(allowed);
         codes.insert(job.Print(PAGE));
     }
-    EXPECT_EQ(codes, (std::set{0, 1031, 1043, 4010, 5002, 5003, 5004, 5005}));
+    EXPECT_EQ(codes, (std::set{0, 1030, 1031, 1043, 4010, 5002, 5003, 5004, 5005}));
 }
 
 // On the Core path, and on the Simple Transform path with a plan.

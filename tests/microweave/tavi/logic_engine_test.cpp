@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
 
 #include "samples/weave_designs.h"
@@ -95,6 +98,41 @@ TEST(LogicEngine, RestartsFromAFreshPattern) {
     EXPECT_TRUE(page.logic.IsLastPass());
     EXPECT_FALSE(page.logic.NextPass());
     EXPECT_EQ(page.logic.GetPosition(), 79);
+}
+
+// Plans the page and builds each of its passes in turn; the best of three runs.
+double SecondsPerPass(const WeaveDesign& design, int64_t length) {
+    double best = INFINITY;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        PlannedPage page(design, length);
+        int64_t passes = 1;
+        while (page.logic.NextPass()) ++passes;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / static_cast<double>(passes));
+    }
+    return best;
+}
+
+// Every pass of the body looks for the lower passes that share its rasters, and every lower pass for the switching
+// passes: only those nearby may be visited.
+TEST(LogicEngine, TakesNoLongerForAPassWhenTheLowerEdgeIsLong) {
+    constexpr int64_t PAGE_LENGTH = 400'000;
+    const auto edge_of = [](int passes, bool switching) {
+        WeaveDesign design = InterleavedWeave({.overlap = 2, .row_offsets = {2, 0}, .lower_edge = true});
+        if (switching) {
+            design.Pattern().switching_steps = {{5}};
+            design.Pattern().rules.push_back({RULE_SWITCHING, -25 - passes, -16, {{3, 0, 7}}});
+        } else {
+            for (auto& rule : design.Pattern().rules)
+                if (rule.code == RULE_LOWER) rule.first_raster -= passes;
+        }
+        return design;
+    };
+    for (const bool switching : {false, true}) {
+        const double short_edge = SecondsPerPass(edge_of(1000, switching), PAGE_LENGTH);
+        EXPECT_LT(SecondsPerPass(edge_of(16000, switching), PAGE_LENGTH), 4 * short_edge) << switching;
+    }
 }
 
 TEST(LogicEngine, CanCountTheStartFromTheHeadsFirstRow) {
