@@ -30,10 +30,13 @@ TdffResult TdffDocument::Open(const char* path, AccessMode mode) {
     });
 }
 
+// On file, the bytes are the image of a container file, and a damaged one reads as the file itself would: an empty
+// image fails at its magic, as an empty file does.
 TdffResult TdffDocument::OpenMemory(std::span<const uint8_t> bytes, AccessMode mode) {
     return Attempt([&] {
-        CreateTdffTable(mode, [&](TdffFileTable& table) { return table.OpenMemory(bytes); });
-        TdffMemoryStream stream(bytes);
+        CreateTdffTable(mode, [&](TdffFileTable& table) { return bytes.empty() ? TDFF_OK : table.OpenMemory(bytes); });
+        TdffMemoryStream stream =
+            mode == AccessMode::InMemory ? TdffMemoryStream(bytes) : TdffMemoryStream(bytes, FileImage{});
         ReadHeader(stream);
     });
 }

@@ -57,7 +57,7 @@ TdffResult TdffFileTable::Query(TableHandle start, Walk&& walk) const {
         return walk(stream);
     };
     return Attempt([&] {
-        if (!m_Copy.empty()) return run(TdffMemoryStream(std::span(m_Copy)));
+        if (!m_Copy.empty()) return run(TdffMemoryStream(std::span(m_Copy), FileImage{}));
         Require(!m_Path.empty(), TDFF_ERR_PARAM);
         return run(TdffFileStream(m_Path.c_str(), FileMode::ReadBinary, TDFF_ERR_UNKNOWN));
     });

@@ -106,7 +106,7 @@ void TdffFileStream::Seek(int64_t position) {
 }
 
 size_t TdffMemoryStream::Advance(size_t size) {
-    Require(size <= m_Bytes.size() - m_Position, TDFF_ERR_MEMORY_ACCESS);
+    Require(size <= m_Bytes.size() - m_Position, OverrunCode());
     const size_t start = m_Position;
     m_Position += size;
     return start;
@@ -122,7 +122,8 @@ void TdffMemoryStream::Write(const void* buffer, size_t size) {
 }
 
 void TdffMemoryStream::Seek(int64_t position) {
-    Require(Holds(position, 0), TDFF_ERR_UNKNOWN);
+    Require(position >= 0, TDFF_ERR_UNKNOWN);
+    Require(Holds(position, 0), m_IsFileImage ? TDFF_ERR_FILE_READ : TDFF_ERR_UNKNOWN);
     m_Position = static_cast<size_t>(position);
 }
 

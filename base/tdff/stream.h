@@ -68,10 +68,15 @@ private:
     int64_t m_Size = 0;
 };
 
-// Borrows the caller's bytes.
+// Marks bytes that a caller read from a container file.
+struct FileImage {};
+
+// Borrows the caller's bytes. Reading or seeking past their end is an access beyond the buffer, or, in a file's image,
+// the file ending early, as it is when the file itself is read.
 class TdffMemoryStream final : public TdffStream {
 public:
     explicit TdffMemoryStream(std::span<const uint8_t> source) : m_Bytes(source) {}
+    TdffMemoryStream(std::span<const uint8_t> source, FileImage) : m_Bytes(source), m_IsFileImage(true) {}
     explicit TdffMemoryStream(std::span<uint8_t> target) : m_Bytes(target), m_Target(target.data()) {}
 
     void Read(void* buffer, size_t size) override;
@@ -79,7 +84,7 @@ public:
     void Seek(int64_t position) override;
     int64_t Tell() const override { return static_cast<int64_t>(m_Position); }
     int64_t Size() const override { return static_cast<int64_t>(m_Bytes.size()); }
-    TdffResult OverrunCode() const override { return TDFF_ERR_MEMORY_ACCESS; }
+    TdffResult OverrunCode() const override { return m_IsFileImage ? TDFF_ERR_FILE_READ : TDFF_ERR_MEMORY_ACCESS; }
 
 private:
     size_t Advance(size_t size);
@@ -87,6 +92,7 @@ private:
     std::span<const uint8_t> m_Bytes;
     uint8_t* m_Target = nullptr;
     size_t m_Position = 0;
+    bool m_IsFileImage = false;
 };
 
 }  // namespace kova::tdff

@@ -57,17 +57,39 @@ bool StartsWithStep(std::string_view path, std::string_view step) {
     return path.starts_with(step) && path.size() > step.size() && IsPathSeparator(path[step.size()]);
 }
 
-// Every "../" of the value takes one level off the directory; what follows the last "./" or "../" is appended.
+bool IsAbsolute(std::string_view directory) {
+    const size_t first_separator = directory.find_first_of(PATH_SEPARATORS);
+    return first_separator == 0 || directory.substr(0, first_separator).ends_with(':');
+}
+
+// Takes the last level off `directory`, which ends in a separator. A relative directory may run out of levels: when
+// it is empty or ends in "../", false tells the caller to keep the step. "./" is no level and goes on the way.
+bool TakeLevel(std::string& directory, bool relative) {
+    while (!directory.empty()) {
+        const std::string_view without_separator = std::string_view(directory).substr(0, directory.size() - 1);
+        const size_t parent_end = without_separator.find_last_of(PATH_SEPARATORS);
+        const size_t level_start = parent_end == NOWHERE ? 0 : parent_end + 1;
+        const std::string_view level = without_separator.substr(level_start);
+        if (relative && level == "..") return false;
+        const bool was_a_level = !relative || level != ".";
+        directory.resize(level_start);
+        if (was_a_level) return true;
+    }
+    return !relative;
+}
+
+// Every "../" of the value takes one level off the directory, and what follows the last "./" or "../" is appended.
+// Steps that go above a relative directory stay in front of that rest.
 std::string ResolveUpwards(std::string directory, std::string_view value) {
+    const bool relative = !IsAbsolute(directory);
+    std::string steps_above;
     size_t rest = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         if (StartsWithStep(value.substr(i), ".")) rest = i + 2;
-        if (!StartsWithStep(value.substr(i), "..") || directory.empty()) continue;
-        directory.pop_back();
-        const size_t parent_end = directory.find_last_of(PATH_SEPARATORS);
-        directory.resize(parent_end == NOWHERE ? 0 : parent_end + 1);
+        if (!StartsWithStep(value.substr(i), "..")) continue;
+        if (!TakeLevel(directory, relative)) steps_above.append(value.substr(i, 3));
     }
-    return directory.append(value.substr(rest));
+    return directory.append(steps_above).append(value.substr(rest));
 }
 
 std::string ResolvePath(std::string_view ini_path, std::string_view value) {

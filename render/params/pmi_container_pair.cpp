@@ -52,13 +52,18 @@ TdffResult ReadDefinitions(DefinitionList<Head>& list, Read read, DefaultSize de
     return tdff::TDFF_OK;
 }
 
+// Failures of the reading itself, which the host hears of as they are: a damaged file, or no memory.
+bool IsReadFailure(TdffResult code) {
+    return code == tdff::TDFF_ERR_FILE_READ || code == tdff::TDFF_ERR_ALLOC_MEM;
+}
+
 TdffResult ReadPmValue(PrintModeFile& file, int32_t mode, PmValue& value) {
     TdffType type = TdffType::None;
     return ReadList(value.words, [&](int32_t* buffer, int32_t capacity, int32_t& count) {
         const TdffResult code = file.GetPmValue(mode, value.id, type, count, buffer, capacity);
         value.is_text = type == TdffType::Text;
         const bool usable = type == TdffType::Int32 || type == TdffType::UInt32 || value.is_text;
-        return usable || code == tdff::TDFF_ERR_ALLOC_MEM ? code : tdff::TDFF_ERR_NOTSUPPORT;
+        return usable || IsReadFailure(code) ? code : tdff::TDFF_ERR_NOTSUPPORT;
     });
 }
 
@@ -125,8 +130,8 @@ KovaErrorCode PmiContainerPair::GetPmValue(int32_t mode, ParamID id, PmValue& va
     const TdffResult code = Route(
         mode, [&] { return SecondHasValue(mode, id); },
         [&](PrintModeFile& file, int32_t routed) { return ReadPmValue(file, routed, value); });
-    // Whatever kept the value from being read, the host is told that there is none.
-    if (code == tdff::TDFF_OK || code == tdff::TDFF_ERR_ALLOC_MEM) return MapReaderError(code);
+    // Whatever else kept the value from being read, the host is told that there is none.
+    if (code == tdff::TDFF_OK || IsReadFailure(code)) return MapReaderError(code);
     return MapReaderError(tdff::TDFF_ERR_NOTSUPPORT);
 }
 

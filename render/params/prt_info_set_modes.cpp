@@ -122,7 +122,8 @@ KovaErrorCode CPRTInfoSet::DefineParameters() {
     const KovaErrorCode listed = m_Containers.EnumParamIDInfo(definitions);
     if (listed != KOVA_OK || definitions.items.empty()) {
         m_Message.Assign("Initialize Parameter Error! : EnumParamIDInfo() failed.\n");
-        return (listed & KOVA_CATEGORY_MASK) == KOVA_ERR_MEMORY ? listed : KOVA_ERR_PARAM_INIT;
+        const KovaErrorCode category = listed & KOVA_CATEGORY_MASK;
+        return category == KOVA_ERR_MEMORY || category == KOVA_ERR_FILE_INVALID ? listed : KOVA_ERR_PARAM_INIT;
     }
 
     for (const auto& item : definitions.items) {

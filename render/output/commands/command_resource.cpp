@@ -15,9 +15,8 @@ constexpr std::string_view MAGIC = "COMRES_";
 constexpr size_t VERSION_DIGITS = 3;
 constexpr int32_t INVALID_GROUP_ID = -1;
 
-std::optional<CommandFileVersion> ParseHeader(ByteReader& in) {
-    if (in.Text(MAGIC.size()) != MAGIC) return std::nullopt;
-    switch (const auto version = static_cast<CommandFileVersion>(StrToInt(in.Text(VERSION_DIGITS)))) {
+std::optional<CommandFileVersion> ParseVersion(std::string_view digits) {
+    switch (const auto version = static_cast<CommandFileVersion>(StrToInt(digits))) {
         case CommandFileVersion::Plain:
         case CommandFileVersion::WithOptionalFlag:
         case CommandFileVersion::WithByteOrder: return version;
@@ -54,8 +53,12 @@ bool CommandResource::Load(std::span<const uint8_t> bytes, const ParameterSource
     m_Parameters = parameters;
     m_Groups.clear();
 
+    // A file that ends inside its version is cut short, which is not a wrong magic or version.
     ByteReader in(bytes, ByteOrder::Little);
-    const auto version = ParseHeader(in);
+    m_Valid = in.Text(MAGIC.size()) == MAGIC;
+    const std::string_view digits = in.Text(VERSION_DIGITS);
+    if (!m_Valid || !in.Ok()) return false;
+    const auto version = ParseVersion(digits);
     m_Valid = version.has_value();
     if (!m_Valid) return false;
 

@@ -135,10 +135,23 @@ TEST(TdffDocument, CountsAndOffsetsMustStayInsideTheSource) {
         for (const auto& [position, value] : DAMAGE) {
             Bytes bytes = ByHand(ByteOrder::Little);
             StoreLittle(&bytes[position], value);
-            EXPECT_EQ(ReadEverything(bytes, mode, from_file), from_file ? TDFF_ERR_FILE_READ : TDFF_ERR_MEMORY_ACCESS)
+            const bool file = from_file || mode == AccessMode::OnFile;
+            EXPECT_EQ(ReadEverything(bytes, mode, from_file), file ? TDFF_ERR_FILE_READ : TDFF_ERR_MEMORY_ACCESS)
                 << position << " = " << value;
         }
     });
+}
+
+// On file, a copy of the bytes stands for the file: cut short, it fails as the file does, never as memory.
+TEST(TdffDocument, AnImageOfADamagedFileReadsAsTheFileDoes) {
+    const Bytes whole = ByHand(ByteOrder::Little);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length));
+        const TdffResult code = ReadEverything(cut, AccessMode::OnFile, true);
+        EXPECT_EQ(ReadEverything(cut, AccessMode::OnFile, false), code) << length;
+        EXPECT_NE(code & 0xFF00, TDFF_ERR_ALLOC_MEM) << length;
+    }
+    EXPECT_EQ(TdffDocument().OpenMemory({}, AccessMode::OnFile), TDFF_ERR_FILE_READ);
 }
 
 // Tables inside each other; every entry of one leads to the next.

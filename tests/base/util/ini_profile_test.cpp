@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "tests/support/temp_directory.h"
 
 namespace kova {
@@ -78,11 +81,38 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
     const std::string short_value = directory.Write("b/c/a.ini", "PM=x");
     EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "");
     EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() + 1), "x");
+}
 
+TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
+    const test::TempDirectory directory;
+    const struct {
+        const char* ini;
+        const char* value;
+        const char* resolved;
+    } CASES[] = {
+        {"a.ini", ".\\x", "./x"},
+        {"a.ini", "../lib/x", "../lib/x"},
+        {"./a.ini", "../x", "../x"},
+        {"b/a.ini", "../x", "x"},
+        {"b/a.ini", "../../x", "../x"},
+        {"b\\a.ini", "..\\..\\..\\x", "..\\..\\x"},
+        {"b/c/a.ini", "../x", "b/x"},
+        {"b/c/a.ini", "../../x", "x"},
+        {"b/c/a.ini", "../../../x", "../x"},
+        {"./b/./c/a.ini", "../../../x", "../x"},
+        {"../w/a.ini", "../x", "../x"},
+        {"../w/a.ini", "../../x", "../../x"},
+    };
+    std::filesystem::create_directories(directory.Path("w/b/c"));
     const auto working_directory = std::filesystem::current_path();
-    std::filesystem::current_path(directory.Path());
-    directory.Write("a.ini", "PM=.\\x");
-    EXPECT_EQ(ReadIniPath("a.ini", "", "PM"), "./x");
+    std::filesystem::current_path(directory.Path("w"));
+    for (const auto& c : CASES) {
+        std::string ini = c.ini;
+        std::ranges::replace(ini, '\\', '/');
+        directory.Write(std::filesystem::path("w").append(ini).lexically_normal().string(),
+                        std::string("PM=") + c.value);
+        EXPECT_EQ(ReadIniPath(c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
+    }
     std::filesystem::current_path(working_directory);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "samples/command_resource_builder.h"
+#include "samples/print_mode_container.h"
 #include "tests/support/test_host.h"
 
 extern "C" int32_t PrintFromC(const char* ini_path);
@@ -60,6 +61,20 @@ TEST(Creation, SaysWhichPartOfThePrinterIsMissingOrWrong) {
         EXPECT_EQ(host.Create(), code);
         EXPECT_EQ(host.handle, nullptr);
         EXPECT_EQ(host.Log("ErrStrInfo.log").substr(0, message.size()), message);
+    }
+}
+
+// An empty or cut print-mode file is a file of the wrong content, at creation or where the cut part is first read.
+TEST(Creation, TakesADamagedPrintModeFileForAWrongFile) {
+    const std::vector<uint8_t> whole = MakePrintModeContainer(SamplePrintModes()).Build();
+    const size_t n = whole.size();
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{27}, size_t{28}, n / 4, n / 2, n * 3 / 4, n - 300, n - 4}) {
+        TestHost host;
+        host.printer.files["PM"].assign(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(size));
+        KovaErrorCode code = host.Begin(MODE_SCREENED);
+        if (code == KOVA_OK) code = host.PrintPage(TestPage{{FlatRgb(16, 16, 10, 20, 30)}});
+        EXPECT_EQ(code, KOVA_ERR_FILE_INVALID) << size;
+        EXPECT_TRUE(!host.handle || host.OriginAndDetail() == 0x00601200) << size;
     }
 }
 

@@ -93,7 +93,8 @@ TEST(CommandResource, TellsAWrongHeaderFromADamagedBody) {
         EXPECT_EQ(resource.IsValid(), valid) << file.size();
     };
     const auto whole = OneCommand({RepeatElement("ab", 2), ParameterElement(1, Byte), LengthElement(Byte, 0, 1)});
-    for (size_t size = 0; size < whole.size(); ++size) expect_refusal(std::span(whole).first(size), size >= 10);
+    // Only a wrong magic or version makes the file wrong; one that ends inside its version is cut short.
+    for (size_t size = 0; size < whole.size(); ++size) expect_refusal(std::span(whole).first(size), size >= 7);
     expect_refusal(OneCommand({}, 102), false);
     expect_refusal(BuildCommandResource({{-1, {}}}), true);
 

@@ -104,6 +104,27 @@ TEST_F(PrintModes, AFailedSecondLoadLeavesNoAddedModes) {
     EXPECT_EQ(CheckKind(directory.Path("missing.tdf").c_str(), "PMID"), KOVA_ERR_FILE_OPEN);
 }
 
+// An empty or cut second container is a file of the wrong content. A mode whose table lies past the cut is not there.
+TEST_F(PrintModes, ADamagedSecondContainerIsAFileOfTheWrongContent) {
+    ASSERT_EQ(Load(), KOVA_OK);
+    const std::vector<uint8_t> whole =
+        MakeSecondPrintModeContainer(modes, {{ADDED_MODE, {.base_mode = MODE_SCREENED}}}).Build();
+    constexpr KovaErrorCode WRONG_FILE = KOVA_ERR_FILE_INVALID | KOVA_ORIGIN_CONTAINER;
+    const std::pair<size_t, KovaErrorCode> CUTS[] = {
+        {0, WRONG_FILE},
+        {1, WRONG_FILE},
+        {27, WRONG_FILE},
+        {28, WRONG_FILE},
+        {whole.size() / 2, KOVA_OK},
+        {whole.size() - 4, KOVA_OK},
+    };
+    for (const auto& [size, loaded] : CUTS) {
+        directory.Write("kvmc_pmi.tdf", std::span(whole).first(size));
+        EXPECT_EQ(params.SetText(PARAM_RESOURCE_DIRECTORY, directory.Path().c_str()), loaded) << size;
+        EXPECT_EQ(Set(PARAM_PRINT_MODE, {ADDED_MODE}), 0x03603200) << size;
+    }
+}
+
 TEST_F(PrintModes, HaveOnlyWordsAndTextsAsValues) {
     auto container = MakePrintModeContainer(modes);
     const int16_t narrow = 1;
