@@ -60,7 +60,7 @@ public:
     const char* GetDumpFolder() const { return m_Core.GetDumpFolder(); }
     // For LogCore::AppendText; empty without a log folder.
     const char* GetOperationLogPath() const { return m_OperationLogPath.CStr(); }
-    std::optional<FileObject> OpenTableLog() const { return OpenLogFile(m_TableLogPath.CStr()); }
+    std::optional<FileObject> OpenTableLog() { return m_Core.OpenLogFile(m_TableLogPath.CStr()); }
 
     // ---- Raster callbacks ----
 

@@ -1,4 +1,9 @@
 // Logs and dumps of whole jobs.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
 #include "tests/system/printed_dots.h"
 
 namespace kova::test {
@@ -14,6 +19,22 @@ void LogCallsAndData(TestHost& host) {
     host.EnableLogs();
     host.printer.ini["LogLevel"] = "2";
 }
+
+// Root writes to any folder, so a test that runs as root runs its job as an unprivileged user while this lasts.
+class UnprivilegedUser {
+public:
+    static constexpr uid_t NOBODY = 65534;
+
+    UnprivilegedUser() : m_Switched(geteuid() == 0 && seteuid(NOBODY) == 0) {}
+    ~UnprivilegedUser() {
+        if (m_Switched) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+
+private:
+    bool m_Switched;
+};
 
 testing::AssertionResult Has(const std::string& log, const std::string& text) {
     return log.find(text) != log.npos ? testing::AssertionSuccess() : testing::AssertionFailure() << log;
@@ -143,6 +164,34 @@ TEST(Diagnostics, OfAllThreeLibrariesLeaveThePrintersBytesAlone) {
     EXPECT_FALSE(verbose.directory.Find(".RAW").empty());
     EXPECT_EQ(verbose.Log("ErrStrInfo.log"), "");
     EXPECT_TRUE(quiet.directory.Find(".log").empty());
+}
+
+TEST(Diagnostics, ThatCannotBeWrittenNeitherHoldUpTheJobNorChangeItsBytes) {
+    const TestPage page = {{RgbPhotograph(32, 24)}};
+    HostInMode quiet(MODE_LAYERED);
+    const std::vector<uint8_t> reference = PrintJob(quiet, page);
+
+    for (const char* level : {"0", "4", "23"}) {
+        SCOPED_TRACE(level);
+        TestHost host;
+        // The printer's files go beside the log folder, written by the job's user.
+        std::filesystem::permissions(host.directory.Path(), std::filesystem::perms::all);
+        const std::string logs = host.directory.Path("logs");
+        std::filesystem::create_directory(logs);
+        std::filesystem::permissions(logs, std::filesystem::perms(0555));
+        host.printer.ini["OR"] = logs;
+        host.printer.ini["LogLevel"] = level;
+
+        const UnprivilegedUser user;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(host.Create(), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {MODE_LAYERED}), KOVA_OK);
+        EXPECT_EQ(PrintJob(host, page), reference);
+        EXPECT_EQ(host.Delete(), KOVA_OK);
+        // A hang check: every entry used to wait a second for its file.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(std::filesystem::is_empty(logs));
+    }
 }
 
 }  // namespace
