@@ -4,6 +4,7 @@
 
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
+#include "render/params/page_reader.h"
 
 namespace kova::render {
 namespace {
@@ -48,7 +49,8 @@ KovaErrorCode Instance::EndJob() {
 
 KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
                                   int32_t conv_info_num, const CONV_INFO* conv_info) {
-    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info);
+    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info,
+                          [&](const KOVA_CUSTOM_PARAM& custom) { return IsCustomParamAccepted(m_Params, custom); });
     return Logged(Run(CallEvent::StartPage, [&] {
         JobCtrl& job = Job();
         m_Check.Supported(base_info, "base_info = NULL\n");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "tests/support/guarded_copies.h"
 #include "tests/system/printed_dots.h"
 
 namespace kova::test {
@@ -98,6 +99,101 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(Has(log, "\t p_data_num = 3\n\t p_pm_index[0] = 1\n\t p_pm_index[1] = 2\n\t p_pm_index[2] = 3\n"));
     EXPECT_TRUE(Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t return_code = 2000000h"));
     EXPECT_TRUE(Has(log, "\t p_value_num = 2\n\t p_value = 0 1 \n"));
+}
+
+// The arguments of KOVA_StartPage, with each array copied to the end of readable memory.
+struct GuardedPage {
+    GuardedPage(const PageRecords& records, GuardedCopies& copies)
+        : base(records.base),
+          image_count(records.image_count),
+          images(copies.Of(std::span<const IMAGE_INFO>(records.images))),
+          conversion_count(records.conversion_count),
+          conversions(copies.Of(std::span<const CONV_INFO>(records.conversions))) {}
+
+    BASE_INFO base;
+    int32_t image_count;
+    IMAGE_INFO* images;
+    int32_t conversion_count;
+    CONV_INFO* conversions;
+};
+
+TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
+    // Each case raises one count far above the single record that the host gave.
+    using Fault = std::function<void(GuardedPage&, GuardedCopies&)>;
+    const std::pair<const char*, Fault> faults[] = {
+        {"image_info_num", [](GuardedPage& page, GuardedCopies&) { page.image_count = 1000; }},
+        {"data_ch_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.images[0].data_ch_num = 1000;
+             page.images[0].p_data_ch_code = copies.Of(KOVA_CH_RGB);
+         }},
+        {"conv_info_num", [](GuardedPage& page, GuardedCopies&) { page.conversion_count = 1000; }},
+        {"CONV_INFO out_ink_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].out_ink_num = 1000;
+             page.conversions[0].p_out_ink_code = copies.Of(KOVA_INKSET_ALL);
+         }},
+        // The checks stop at the first custom parameter that they refuse.
+        {"custom_param_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].custom_param_num = 1000;
+             page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{KOVA_PARAM_INK_PERCENT, 1, nullptr});
+         }},
+        {"custom_param_num over an unknown parameter",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].custom_param_num = 1000;
+             page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{-5, 1, copies.Of(50)});
+         }},
+        {"out_group_info_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1000;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+         }},
+        {"OUTGROUP out_ink_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1000, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+         }},
+        {"use_conv_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1000, copies.Of(0)});
+         }},
+        {"color_conv_ch_info_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.color_conv_ch_info_num = 1000;
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1, copies.Of(0), copies.Of(128)});
+         }},
+        {"color_conv_index_value_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.color_conv_ch_info_num = 1;
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1000, copies.Of(0), copies.Of(128)});
+         }},
+    };
+
+    const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
+    HostInMode quiet(MODE_SCREENED);
+    HostInMode logged(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
+    for (TestHost* host : {&quiet, &logged}) ASSERT_EQ(host->StartJob(), KOVA_OK);
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        KovaErrorCode codes[2];
+        for (int i = 0; TestHost * host : {&quiet, &logged}) {
+            const PageRecords records(page);
+            GuardedCopies copies;
+            GuardedPage call(records, copies);
+            fault(call, copies);
+            codes[i++] = Kova().StartPage(host->handle, &call.base, call.image_count, call.images,
+                                          call.conversion_count, call.conversions);
+        }
+        EXPECT_NE(codes[0], KOVA_OK);
+        EXPECT_EQ(codes[1], codes[0]);
+    }
+    const std::string log = logged.Log("API.log");
+    EXPECT_TRUE(Has(log, "\t image_info_num = 1000\n\t p_image_info\n\t conv_info_num = 1\n"));
+    EXPECT_TRUE(Has(log,
+                    "\t\t\t custom_param_num =  1000\n\t\t\t p_custom_param[0]\n\t\t\t\t id =  -5\n"
+                    "\t\t\t\t num = 1\n\t\t\t\t the_value = 50 \n\t return_code"));
 }
 
 TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
