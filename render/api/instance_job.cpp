@@ -108,7 +108,7 @@ KovaErrorCode Instance::EndRepeatMode() {
 }
 
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
-    m_Logger.LogBandOut(band);
+    m_Logger.LogBandOut(band, m_Description.Images(), m_Description.SkipPixels() + 1);
     return Logged(Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
@@ -136,7 +136,7 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
-    m_Logger.LogBandOut2(band, m_Description.Images());
+    m_Logger.LogBandOut2(band, m_Description.Images(), m_Description.SkipPixels() + 1);
     return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit()); }));
 }
 

@@ -82,9 +82,10 @@ public:
     void LogStartRepeatMode();
     void LogDoRepeat();
     void LogEndRepeatMode();
-    void LogBandOut(const HostBand<bandbmp_info>& band) const;
-    // `images` are those of the stored page.
-    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
+    // `images` are those of the stored page, whose pixel steps are `sample_step` times the host's.
+    void LogBandOut(const HostBand<bandbmp_info>& band, std::span<const IMAGE_INFO> images, int32_t sample_step) const;
+    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
+                     int32_t sample_step) const;
     void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;
@@ -97,9 +98,10 @@ private:
 
     Entry OpenEntry(const PathText& path) const;
     void LogRasterCallback(const PathText& path, const char* name, const RasterPlanes& planes) const;
-    // Appends to "<prefix>_p<page>[_r<repeat>]_<kind><index>[_c<channel>].dat".
+    // Appends to "<prefix>_p<page>[_r<repeat>]_<kind><index>[_c<channel>].dat" `lines` of `stride` bytes each: the
+    // first `line_bytes` of each line, and zeros for the rest.
     void DumpLines(const PathText& prefix, char kind, int32_t index, std::optional<int32_t> channel,
-                   const uint8_t* first_line, int32_t stride, int64_t lines) const;
+                   const uint8_t* first_line, int32_t stride, int64_t lines, int64_t line_bytes) const;
 
     LogCore m_Core;
     int32_t m_PageCounter = 0;

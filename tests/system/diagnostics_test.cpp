@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <numeric>
 
 #include "tests/support/guarded_copies.h"
 #include "tests/system/printed_dots.h"
@@ -215,6 +216,39 @@ TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
                                         "IMG_p2_r2_i0_c1.dat", "IMG_p2_r2_i0_c2.dat", "IMG_p2_r2_i0_c3.dat"}));
     EXPECT_EQ(host.Log("IMG_p1_i0.dat"), "abcdefghijklmnopqrstuvwx");
     EXPECT_EQ(host.Log("_c1.dat"), "bfjnrv");
+}
+
+TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
+    constexpr int32_t SIZE = 64;
+    const TestPage page = {{FlatRgb(SIZE, SIZE, 10, 20, 30)}};
+    const int32_t pixel = page.images[0].Info().bytes_for_next_pixel;
+    const int32_t stride = SIZE * pixel;
+    std::vector<uint8_t> pixels(static_cast<size_t>(SIZE * stride));
+    std::iota(pixels.begin(), pixels.end(), uint8_t{0});
+    GuardedCopies copies;
+    const uint8_t* image = copies.Of(std::span<const uint8_t>(pixels));
+
+    // The last column, whose last pixel ends the host's buffer.
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    const area_info area = {{SIZE - 1, 0, SIZE, SIZE}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info record = {image + (SIZE - 1) * pixel, stride, 0};
+    // Counts that no band may have are refused before their records are read, and so are not dumped.
+    const area_info* last_area = copies.Of(area);
+    const bandbmp_info* last_record = copies.Of(record);
+    EXPECT_EQ(Kova().BandOut(host.handle, 1000, last_area, 1, last_record), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(Kova().BandOut(host.handle, 1, last_area, 1000, last_record), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(Kova().BandOut(host.handle, 1, &area, 1, &record), KOVA_OK);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+
+    // Each line keeps its length in the dump; what lies beyond the band's pixel is not the band's.
+    std::string expected;
+    for (int32_t y = 0; y < SIZE; ++y) {
+        const auto line = pixels.begin() + (y + 1) * stride - pixel;
+        expected += std::string(line, line + pixel) + std::string(static_cast<size_t>(stride - pixel), '\0');
+    }
+    EXPECT_EQ(host.Log("IMG_p1_i0.dat"), expected);
 }
 
 TEST(BandDumps, PassOverBandsThatCannotBeRead) {
