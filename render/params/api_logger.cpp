@@ -336,7 +336,9 @@ void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value,
     entry.Write("[KOVA_GetValue]\n\t param_id = %d\n", param_id);
     if (!count) return entry.Write("\t p_value_num = NULL\n");
     entry.Write("\t p_value_num = %d\n", *count);
-    if (filled || !value) entry.WriteValue(type, value, *count);
+    if (filled || !value) return entry.WriteValue(type, value, *count);
+    // The count of a failed call is not the buffer's.
+    entry.Write("\t p_value = \n");
 }
 
 void ApiLogger::LogEnumPmIndex(const FilledList& list) const {

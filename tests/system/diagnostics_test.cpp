@@ -98,7 +98,8 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(Has(log, "\t value_num = 0\n\t p_value = NULL\n"));
     EXPECT_TRUE(Has(log, "[KOVA_EnumPmIndex]\n\t p_data_num = 3\n\t return_code = 2603100h"));
     EXPECT_TRUE(Has(log, "\t p_data_num = 3\n\t p_pm_index[0] = 1\n\t p_pm_index[1] = 2\n\t p_pm_index[2] = 3\n"));
-    EXPECT_TRUE(Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t return_code = 2000000h"));
+    EXPECT_TRUE(
+        Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t p_value = \n\t return_code = 2000000h"));
     EXPECT_TRUE(Has(log, "\t p_value_num = 2\n\t p_value = 0 1 \n"));
 }
 
