@@ -221,35 +221,56 @@ TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
 
 TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
     constexpr int32_t SIZE = 64;
-    const TestPage page = {{FlatRgb(SIZE, SIZE, 10, 20, 30)}};
-    const int32_t pixel = page.images[0].Info().bytes_for_next_pixel;
-    const int32_t stride = SIZE * pixel;
-    std::vector<uint8_t> pixels(static_cast<size_t>(SIZE * stride));
-    std::iota(pixels.begin(), pixels.end(), uint8_t{0});
-    GuardedCopies copies;
-    const uint8_t* image = copies.Of(std::span<const uint8_t>(pixels));
+    ImageFormat planar = InkFormat(4);
+    planar.planar = true;
+    // The band is the image's last columns, and each plane ends with the band's last pixel.
+    const std::pair<ImageFormat, int32_t> formats[] = {{{}, SIZE - 1}, {planar, SIZE - 1}, {DotFormat(4, 2), SIZE - 4}};
+    for (const auto& [format, left] : formats) {
+        const TestPage page = {{HostImage(format, SIZE, SIZE, Noise(256))}};
+        const bool interleaved = !format.planar;
+        const int32_t step = page.images[0].Info().bytes_for_next_pixel;
+        const auto bytes = [&](int32_t pixels) { return step < 0 ? (pixels * -step + 7) / 8 : pixels * step; };
+        const int32_t stride = bytes(SIZE);
+        const int32_t own = bytes(SIZE - left);
+        SCOPED_TRACE(step);
 
-    // The last column, whose last pixel ends the host's buffer.
-    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
-    ASSERT_EQ(host.StartJob(), KOVA_OK);
-    ASSERT_EQ(host.StartPage(page), KOVA_OK);
-    const area_info area = {{SIZE - 1, 0, SIZE, SIZE}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
-    const bandbmp_info record = {image + (SIZE - 1) * pixel, stride, 0};
-    // Counts that no band may have are refused before their records are read, and so are not dumped.
-    const area_info* last_area = copies.Of(area);
-    const bandbmp_info* last_record = copies.Of(record);
-    EXPECT_EQ(Kova().BandOut(host.handle, 1000, last_area, 1, last_record), KOVA_ERR_PARAM_OUTRANGE);
-    EXPECT_EQ(Kova().BandOut(host.handle, 1, last_area, 1000, last_record), KOVA_ERR_PARAM_OUTRANGE);
-    EXPECT_EQ(Kova().BandOut(host.handle, 1, &area, 1, &record), KOVA_OK);
-    EXPECT_EQ(host.EndPage(), KOVA_OK);
+        GuardedCopies copies;
+        std::vector<std::vector<uint8_t>> planes(interleaved ? 1 : 4, std::vector<uint8_t>(size_t{SIZE} * stride));
+        std::vector<const uint8_t*> band_planes;
+        for (uint8_t first = 0; auto& plane : planes) {
+            std::iota(plane.begin(), plane.end(), first += 7);
+            band_planes.push_back(copies.Of(std::span<const uint8_t>(plane)) + stride - own);
+        }
 
-    // Each line keeps its length in the dump; what lies beyond the band's pixel is not the band's.
-    std::string expected;
-    for (int32_t y = 0; y < SIZE; ++y) {
-        const auto line = pixels.begin() + (y + 1) * stride - pixel;
-        expected += std::string(line, line + pixel) + std::string(static_cast<size_t>(stride - pixel), '\0');
+        HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+        ASSERT_EQ(host.StartJob(), KOVA_OK);
+        ASSERT_EQ(host.StartPage(page), KOVA_OK);
+        const area_info area = {{left, 0, SIZE, SIZE}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        if (interleaved) {
+            const bandbmp_info record = {band_planes[0], stride, 0};
+            // Counts that no band may have are refused before their records are read, and so are not dumped.
+            const area_info* last_area = copies.Of(area);
+            const bandbmp_info* last_record = copies.Of(record);
+            EXPECT_EQ(Kova().BandOut(host.handle, 1000, last_area, 1, last_record), KOVA_ERR_PARAM_OUTRANGE);
+            EXPECT_EQ(Kova().BandOut(host.handle, 1, last_area, 1000, last_record), KOVA_ERR_PARAM_OUTRANGE);
+            EXPECT_EQ(Kova().BandOut(host.handle, 1, &area, 1, &record), KOVA_OK);
+        } else {
+            const bandbmp_info2 record = {band_planes.data(), stride, 0};
+            EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), KOVA_OK);
+        }
+        EXPECT_EQ(host.EndPage(), KOVA_OK);
+
+        // Each line keeps its length in the dump; what lies beyond the band's pixels is not the band's.
+        for (int32_t channel = 0; const std::vector<uint8_t>& plane : planes) {
+            std::string expected;
+            for (int32_t y = 0; y < SIZE; ++y) {
+                const auto line = plane.begin() + (y + 1) * stride - own;
+                expected += std::string(line, line + own) + std::string(static_cast<size_t>(stride - own), '\0');
+            }
+            const std::string name = interleaved ? "_i0.dat" : "_i0_c" + std::to_string(channel++) + ".dat";
+            EXPECT_EQ(host.Log(name), expected) << name;
+        }
     }
-    EXPECT_EQ(host.Log("IMG_p1_i0.dat"), expected);
 }
 
 TEST(BandDumps, PassOverBandsThatCannotBeRead) {
