@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "tests/support/guarded_copies.h"
@@ -335,6 +336,10 @@ TEST(Diagnostics, ThatCannotBeWrittenNeitherHoldUpTheJobNorChangeItsBytes) {
         host.printer.ini["LogLevel"] = level;
 
         const UnprivilegedUser user;
+        if (std::ofstream(logs + "/probe")) {
+            std::filesystem::remove(logs + "/probe");
+            GTEST_SKIP() << "this user writes to a read-only folder";
+        }
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(host.Create(), KOVA_OK);
         ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {MODE_LAYERED}), KOVA_OK);
