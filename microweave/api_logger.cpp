@@ -126,7 +126,7 @@ void WriteGetValue(Lines& lines, GetKind kind, const void* value) {
 
 template <typename Write>
 void MwApiLogger::Append(Write&& write) {
-    if (auto file = OpenLogFile(m_FileName.CStr())) {
+    if (auto file = m_Log->OpenLogFile(m_FileName.CStr())) {
         Lines lines(*file, m_Depth);
         write(lines);
     }

@@ -11,7 +11,6 @@ using platform::PATH_SEPARATOR;
 
 constexpr int32_t LAST_FOLDER_NUMBER = 99998;
 constexpr int32_t HIGHEST_MARKER = 32;
-constexpr int OPEN_ATTEMPTS = 10;
 constexpr int OPEN_RETRY_MS = 100;
 constexpr int32_t DUMPED_BYTES_MAX = 32;
 
@@ -131,11 +130,11 @@ void LogCore::AppendText(const char* path, std::string_view text, int tabs) {
     if (file.Open()) WriteText(text, file, tabs);
 }
 
-std::optional<FileObject> OpenLogFile(const char* path) {
+std::optional<FileObject> LogCore::OpenLogFile(const char* path) {
     if (StrLength(path, platform::PATH_CAPACITY).value_or(0) == 0) return std::nullopt;
     FileObject file(path, FileMode::AppendText);
     for (int attempt = 1; !file.Open(); ++attempt) {
-        if (attempt == OPEN_ATTEMPTS) return std::nullopt;
+        if (attempt == OPEN_ATTEMPTS || !TakeOpenWait()) return std::nullopt;
         platform::SleepMs(OPEN_RETRY_MS);
     }
     return file;

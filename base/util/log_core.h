@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -58,7 +59,16 @@ public:
     static void AppendText(const char* path, std::string_view text, int tabs = 0);
     static void AppendNewline(const char* path) { AppendText(path, "\n"); }
 
+    // Opens a log for appending, waiting in case another process holds it. The waits of all logs together end after
+    // a second, since a folder that cannot be written would otherwise cost that much for every entry. It closes with
+    // the result.
+    std::optional<FileObject> OpenLogFile(const char* path);
+
 private:
+    static constexpr int32_t OPEN_ATTEMPTS = 10;
+    // Taken one by one, so that threads that wait at once still wait a second in all.
+    bool TakeOpenWait() { return m_OpenWaitsLeft.load() > 0 && m_OpenWaitsLeft.fetch_sub(1) > 0; }
+
     PathText m_LogPrefix;
     PathText m_PageDumpPrefix;
     PathText m_ImageDumpPrefix;
@@ -68,11 +78,9 @@ private:
     bool m_ErrStrInfoOn = false;
     int32_t m_Level = 0;
     int32_t m_FolderNumber = 0;
+    std::atomic<int32_t> m_OpenWaitsLeft = OPEN_ATTEMPTS - 1;
     std::mutex m_ReportMutex;
 };
-
-// Opens a log for appending, trying for a second in case another process holds it. It closes with the result.
-std::optional<FileObject> OpenLogFile(const char* path);
 
 // Values on one line, each followed by a blank; "NULL" for a null array. DumpBytes stops after 32.
 void DumpInts(const int32_t* values, int32_t count, FileObject& file);

@@ -15,6 +15,11 @@ constexpr int32_t DUMPED_VALUES_MAX = 10 * VALUES_PER_LINE;
 constexpr int32_t BYTE_PARAMS[] = {KOVA_PARAM_RESOURCE_DIRECTORY, KOVA_PARAM_DOT_COUNT,      KOVA_PARAM_PRINTER_ID,
                                    KOVA_PARAM_CALIB_TABLE,        KOVA_PARAM_CALIB_RESOURCE, KOVA_PARAM_MEDIA_PROFILE};
 
+// The entries of a list to show. The checks refuse a count above what any page may have before they read the list.
+int32_t Shown(int32_t count, int32_t most) {
+    return count >= 0 && count <= most ? count : 0;
+}
+
 // A log file that is open for the length of one dump.
 class RecordWriter {
 public:
@@ -47,27 +52,27 @@ private:
 void WriteOutGroups(RecordWriter& out, int32_t count, const OUTGROUP* groups) {
     if (!groups) return out.Line("\t\t p_out_group_info = NULL\n");
     out.Line("\t\t p_out_group_info\n");
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < Shown(count, KOVA_OUT_GROUP_NUM_MAX); ++i) {
         const OUTGROUP& group = groups[i];
         out.Field("\t\t\t [%d]\n", i);
         out.Field("\t\t\t\t out_ink_num = %d\n", group.out_ink_num);
-        out.List("\t\t\t\t p_out_ink_code = ", group.p_out_ink_code, group.out_ink_num);
+        out.List("\t\t\t\t p_out_ink_code = ", group.p_out_ink_code, Shown(group.out_ink_num, KOVA_INK_NUM_MAX));
         out.Field("\t\t\t\t use_conv_num = %d\n", group.use_conv_num);
-        out.List("\t\t\t\t p_use_conv_index = ", group.p_use_conv_index, group.use_conv_num);
+        out.List("\t\t\t\t p_use_conv_index = ", group.p_use_conv_index, Shown(group.use_conv_num, KOVA_CONV_NUM_MAX));
     }
 }
 
 void WriteColorConvChannels(RecordWriter& out, int32_t count, const CCC* records) {
     out.Field("\t\t color_conv_ch_info_num = %d\n", count);
     if (!records) return out.Line("\t\t p_color_conv_ch_info = NULL\n");
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < Shown(count, KOVA_CCC_NUM_MAX); ++i) {
         const CCC& ccc = records[i];
+        const int32_t values = Shown(ccc.color_conv_index_value_num, KOVA_CCC_NUM_MAX);
         out.Field("\t\t p_color_conv_ch_info[%d]\n", i);
         out.Field("\t\t\t image_index = %d\n", ccc.image_index);
         out.Field("\t\t\t color_conv_index_value_num = %d\n", ccc.color_conv_index_value_num);
-        out.List("\t\t\t p_conv_info_index = ", ccc.p_conv_info_index, ccc.color_conv_index_value_num, "(NULL) ");
-        out.List("\t\t\t p_color_conv_ch_value = ", ccc.p_color_conv_ch_value, ccc.color_conv_index_value_num,
-                 "(NULL) ");
+        out.List("\t\t\t p_conv_info_index = ", ccc.p_conv_info_index, values, "(NULL) ");
+        out.List("\t\t\t p_color_conv_ch_value = ", ccc.p_color_conv_ch_value, values, "(NULL) ");
     }
 }
 
@@ -82,7 +87,8 @@ void WriteCustomValues(RecordWriter& out, const T* values, int32_t count) {
     if (count > shown) out.Line("\t\t\t\t\t\t ...(more data exist)\n");
 }
 
-void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM* params) {
+void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM* params,
+                       const CustomParamCheck& accepted) {
     if (count <= 0) return out.Line("\t\t\t custom_param_num = 0\n");
     out.Field("\t\t\t custom_param_num =  %d\n", count);
     for (int32_t i = 0; i < count; ++i) {
@@ -96,6 +102,7 @@ void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM
         } else {
             WriteCustomValues(out, static_cast<const int32_t*>(param.the_value), param.num);
         }
+        if (accepted && !accepted(param)) return;
     }
 }
 
@@ -125,7 +132,7 @@ void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, i
     if (!records) return out.Line("\t p_image_info = NULL\n");
     out.Field("\t image_info_num = %d\n", count);
     out.Line("\t p_image_info\n");
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < Shown(count, KOVA_IMAGE_NUM_MAX); ++i) {
         const IMAGE_INFO& image = records[i];
         out.Field("\t\t [%d]\n", i);
         out.Field("\t\t\t image_res_x = %d\n", image.image_res_x);
@@ -134,25 +141,27 @@ void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, i
         out.Field("\t\t\t image_size_y = %d\n", image.image_size_y);
         out.Field("\t\t\t data_type = %d\n", image.data_type);
         out.Field("\t\t\t data_ch_num = %d\n", image.data_ch_num);
-        out.ListOrNull("\t\t\t data_ch_code = ", image.p_data_ch_code, image.data_ch_num);
+        out.ListOrNull("\t\t\t data_ch_code = ", image.p_data_ch_code, Shown(image.data_ch_num, KOVA_INK_NUM_MAX));
         out.Field("\t\t\t bytes_for_next_pixel = %d\n", image.bytes_for_next_pixel);
     }
 }
 
-void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int tabs) {
+void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int tabs,
+                  const CustomParamCheck& accepted) {
     RecordWriter out(path, tabs);
     if (!out.Open()) return;
     if (!records) return out.Line("\t p_conv_info == NULL\n");
     out.Field("\t conv_info_num = %d\n", count);
     out.Line("\t p_conv_info\n");
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < Shown(count, KOVA_CONV_NUM_MAX); ++i) {
         const CONV_INFO& conversion = records[i];
         out.Field("\t\t [%d]\n", i);
         out.Field("\t\t\t image_index = %d\n", conversion.image_index);
         out.Field("\t\t\t out_ink_num = %d\n", conversion.out_ink_num);
-        out.ListOrNull("\t\t\t p_out_ink_code = ", conversion.p_out_ink_code, conversion.out_ink_num);
+        out.ListOrNull("\t\t\t p_out_ink_code = ", conversion.p_out_ink_code,
+                       Shown(conversion.out_ink_num, KOVA_INK_NUM_MAX));
         out.Field("\t\t\t color_reproduction = %d\n", conversion.color_reproduction);
-        WriteCustomParams(out, conversion.custom_param_num, conversion.p_custom_param);
+        WriteCustomParams(out, conversion.custom_param_num, conversion.p_custom_param, accepted);
     }
 }
 

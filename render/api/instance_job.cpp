@@ -2,11 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
-#include <climits>
 
-#include "base/util/arithmetic.h"
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
+#include "render/params/page_reader.h"
 
 namespace kova::render {
 namespace {
@@ -40,19 +39,23 @@ int64_t LineBytes(const HSCtrl& page, std::span<const area_info> areas, size_t i
     const auto images = page.Images();
     if (index >= images.size() || area_index < 0 || area_index >= std::ssize(areas)) return 0;
     const int32_t step = page.SkipPixels() + 1;
-    const int32_t pixel_size = images[index].bytes_for_next_pixel / step;
     const KOVA_RECT& rect = areas[static_cast<size_t>(area_index)].band_rect;
     if (rect.left < 0 || rect.left >= rect.right || rect.right > int64_t{images[index].image_size_x} * step) return 0;
-    const int64_t width = int64_t{rect.right} - rect.left;
-    return pixel_size > 0 ? width * pixel_size : CeilDiv(width * -pixel_size, CHAR_BIT);
+    return HostLineBytes(images[index], step, int64_t{rect.right} - rect.left);
 }
 
-// Whether each record's stride holds a line of its band. The band has not been checked: it may have any counts.
+// A count of the host's that no band may have, 0 or above, leaves its array unread: the checks refuse the band.
+size_t CountToRead(int32_t count) {
+    return count >= 0 && count <= KOVA_IMAGE_NUM_MAX ? static_cast<size_t>(count) : 0;
+}
+
+// Whether the stride of each record that the data dump would read holds a line of its band. The band has not been
+// checked: it may have any counts.
 template <typename Record>
 bool StridesHoldLines(const HSCtrl& page, const HostBand<Record>& band) {
     if (!band.areas || !band.records) return true;
-    const std::span areas(band.areas, static_cast<size_t>(std::clamp(band.area_num, 0, KOVA_IMAGE_NUM_MAX)));
-    const auto records = static_cast<size_t>(std::clamp(band.record_num, 0, KOVA_IMAGE_NUM_MAX));
+    const std::span areas(band.areas, CountToRead(band.area_num));
+    const size_t records = std::min(CountToRead(band.record_num), page.Images().size());
     for (size_t i = 0; i < records; ++i) {
         const Record& record = band.records[i];
         if (record.bytes_for_next_line < LineBytes(page, areas, i, record.area_info_index)) return false;
@@ -77,7 +80,8 @@ KovaErrorCode Instance::EndJob() {
 
 KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
                                   int32_t conv_info_num, const CONV_INFO* conv_info) {
-    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info);
+    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info,
+                          [&](const KOVA_CUSTOM_PARAM& custom) { return IsCustomParamAccepted(m_Params, custom); });
     return Logged(Run(CallEvent::StartPage, [&] {
         JobCtrl& job = Job();
         m_Check.Supported(base_info, "base_info = NULL\n");
@@ -136,7 +140,8 @@ KovaErrorCode Instance::EndRepeatMode() {
 
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
     // The pixels are dumped before the checks, so a line must fit in its stride first.
-    m_Logger.LogBandOut(band, StridesHoldLines(m_Description, band));
+    m_Logger.LogBandOut(band, m_Description.Images(), m_Description.SkipPixels() + 1,
+                        StridesHoldLines(m_Description, band));
     return Logged(Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
@@ -164,7 +169,8 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
-    m_Logger.LogBandOut2(band, m_Description.Images(), StridesHoldLines(m_Description, band));
+    m_Logger.LogBandOut2(band, m_Description.Images(), m_Description.SkipPixels() + 1,
+                         StridesHoldLines(m_Description, band));
     return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit()); }));
 }
 

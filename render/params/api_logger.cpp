@@ -4,7 +4,7 @@
 #include <cinttypes>
 
 #include "base/util/byte_order.h"
-#include "base/util/record_dump.h"
+#include "render/params/page_description.h"
 
 namespace kova::render {
 
@@ -50,10 +50,11 @@ const char* OrNull(const char* text) {
     return text ? text : "NULL";
 }
 
-// A band is logged before it is checked, and one with more records than any page has will be refused.
+// A band is logged before it is checked, and one with more records than any page has will be refused before they are
+// read.
 template <typename T>
 std::span<const T> Records(const T* records, int32_t count) {
-    return {records, records ? static_cast<size_t>(std::clamp(count, 0, KOVA_IMAGE_NUM_MAX)) : 0};
+    return {records, records && count >= 0 && count <= KOVA_IMAGE_NUM_MAX ? static_cast<size_t>(count) : 0};
 }
 
 int64_t Height(const KOVA_RECT& rect) {
@@ -67,6 +68,27 @@ int64_t LinesToDump(const HostBand<Record>& band, const Record& record) {
     const auto own = static_cast<size_t>(record.area_info_index);
     if (own >= areas.size() || Height(areas[own].band_rect) < Height(areas[0].band_rect)) return 0;
     return Height(areas[0].band_rect);
+}
+
+// The bytes of one of the host's lines of the record's own area, which is all that the band may be read for; the
+// host's buffer may end with the last of them.
+template <typename Record>
+int64_t LineBytes(const HostBand<Record>& band, const Record& record, const IMAGE_INFO& image, int32_t sample_step) {
+    const auto areas = Records(band.areas, band.area_num);
+    const auto own = static_cast<size_t>(record.area_info_index);
+    if (own >= areas.size() || sample_step <= 0) return 0;
+    const int64_t width = std::max<int64_t>(int64_t{areas[own].band_rect.right} - areas[own].band_rect.left, 0);
+    return HostLineBytes(image, sample_step, width);
+}
+
+bool WriteZeros(FileObject& file, size_t count) {
+    static constexpr uint8_t ZEROS[4096] = {};
+    while (count > 0) {
+        const size_t written = file.Write(ZEROS, std::min(count, sizeof(ZEROS)));
+        if (written == 0) return false;
+        count -= written;
+    }
+    return true;
 }
 
 bool IsPlanar(const IMAGE_INFO& image) {
@@ -152,7 +174,7 @@ void ApiLogger::ReportFormat(const char* format, ...) {
 }
 
 void ApiLogger::DumpLines(const PathText& prefix, char kind, int32_t index, std::optional<int32_t> channel,
-                          const uint8_t* first_line, int32_t stride, int64_t lines) const {
+                          const uint8_t* first_line, int32_t stride, int64_t lines, int64_t line_bytes) const {
     if (!first_line || stride <= 0 || lines <= 0 || lines > INT32_MAX / stride) return;
     FixedText<16> repeat_part;
     FixedText<16> channel_part;
@@ -160,9 +182,16 @@ void ApiLogger::DumpLines(const PathText& prefix, char kind, int32_t index, std:
     if (channel) channel_part.Format("_c%d", *channel);
 
     PathText path;
-    if (path.Format("%s_p%d%s_%c%d%s.dat", prefix.CStr(), m_PageCounter, repeat_part.CStr(), kind, index,
-                    channel_part.CStr())) {
-        AppendToFile(path.CStr(), first_line, static_cast<size_t>(lines * stride));
+    if (!path.Format("%s_p%d%s_%c%d%s.dat", prefix.CStr(), m_PageCounter, repeat_part.CStr(), kind, index,
+                     channel_part.CStr())) {
+        return;
+    }
+    FileObject file(path.CStr(), FileMode::AppendBinary);
+    if (!file.Open()) return;
+    const auto copied = static_cast<size_t>(std::clamp<int64_t>(line_bytes, 0, stride));
+    for (int64_t line = 0; line < lines; ++line) {
+        if (file.Write(first_line + line * stride, copied) != copied) return;
+        if (!WriteZeros(file, static_cast<size_t>(stride) - copied)) return;
     }
 }
 
@@ -189,7 +218,7 @@ void ApiLogger::LogHalftoneCallback(const RasterPlanes& planes) const {
     if (!IsLevel(LOG_LEVEL_DATA)) return;
     for (int32_t ink = 0; ink < planes.ink_num; ++ink) {
         DumpLines(m_HalftoneDumpPrefix, 'g', planes.layer_number, ink, planes.pp_data[ink], planes.bytes_for_next_line,
-                  Height(planes.data_rect));
+                  Height(planes.data_rect), planes.bytes_for_next_line);
     }
 }
 
@@ -217,14 +246,14 @@ void ApiLogger::LogStartJob() {
 }
 
 void ApiLogger::LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                             int32_t conv_info_num, const CONV_INFO* conv_info) {
+                             int32_t conv_info_num, const CONV_INFO* conv_info, const CustomParamCheck& accepted) {
     if (!base_info || !image_info || !conv_info) return;
     if (!m_InRepeatMode) ++m_PageCounter;
     if (!IsLevel(LOG_LEVEL_API)) return;
     LogCall("KOVA_StartPage");
     DumpBaseInfo(m_ApiLogPath.CStr(), base_info, 0);
     DumpImageInfo(m_ApiLogPath.CStr(), image_info_num, image_info, 0);
-    DumpConvInfo(m_ApiLogPath.CStr(), conv_info_num, conv_info, 0);
+    DumpConvInfo(m_ApiLogPath.CStr(), conv_info_num, conv_info, 0, accepted);
 }
 
 void ApiLogger::LogEndPage(int32_t terminate) const {
@@ -249,7 +278,8 @@ void ApiLogger::LogEndRepeatMode() {
     LogCall("KOVA_EndRepeatMode");
 }
 
-void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band, bool dump_pixels) const {
+void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
+                           bool dump_pixels) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut]\n");
     entry.WriteBand(band, [&](size_t, const bandbmp_info& record) {
@@ -258,14 +288,17 @@ void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band, bool dump_pixels)
     });
 
     if (!dump_pixels || !IsLevel(LOG_LEVEL_DATA)) return;
-    for (int32_t i = 0; const bandbmp_info& record : Records(band.records, band.record_num)) {
-        DumpLines(m_BandDumpPrefix, 'i', i++, std::nullopt, record.p_bits, record.bytes_for_next_line,
-                  LinesToDump(band, record));
+    const auto records = Records(band.records, band.record_num);
+    for (size_t i = 0; i < std::min(records.size(), images.size()); ++i) {
+        const bandbmp_info& record = records[i];
+        DumpLines(m_BandDumpPrefix, 'i', static_cast<int32_t>(i), std::nullopt, record.p_bits,
+                  record.bytes_for_next_line, LinesToDump(band, record),
+                  LineBytes(band, record, images[i], sample_step));
     }
 }
 
 void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
-                            bool dump_pixels) const {
+                            int32_t sample_step, bool dump_pixels) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut2]\n");
     entry.WriteBand(band, [&](size_t i, const bandbmp_info2& record) {
@@ -284,7 +317,8 @@ void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const
         const int32_t planes = IsPlanar(image) ? image.data_ch_num : 1;
         for (int32_t plane = 0; plane < planes; ++plane) {
             DumpLines(m_BandDumpPrefix, 'i', i, IsPlanar(image) ? std::optional(plane) : std::nullopt,
-                      record.pp_bits[plane], record.bytes_for_next_line, LinesToDump(band, record));
+                      record.pp_bits[plane], record.bytes_for_next_line, LinesToDump(band, record),
+                      LineBytes(band, record, image, sample_step));
         }
     }
 }
@@ -301,7 +335,9 @@ void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value,
     entry.Write("[KOVA_GetValue]\n\t param_id = %d\n", param_id);
     if (!count) return entry.Write("\t p_value_num = NULL\n");
     entry.Write("\t p_value_num = %d\n", *count);
-    if (filled || !value) entry.WriteValue(type, value, *count);
+    if (filled || !value) return entry.WriteValue(type, value, *count);
+    // The count of a failed call is not the buffer's.
+    entry.Write("\t p_value = \n");
 }
 
 void ApiLogger::LogEnumPmIndex(const FilledList& list) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/util/log_core.h"
+#include "base/util/record_dump.h"
 #include "include/kova/kova.h"
 #include "include/kova/parameters.h"
 
@@ -60,7 +61,7 @@ public:
     const char* GetDumpFolder() const { return m_Core.GetDumpFolder(); }
     // For LogCore::AppendText; empty without a log folder.
     const char* GetOperationLogPath() const { return m_OperationLogPath.CStr(); }
-    std::optional<FileObject> OpenTableLog() const { return OpenLogFile(m_TableLogPath.CStr()); }
+    std::optional<FileObject> OpenTableLog() { return m_Core.OpenLogFile(m_TableLogPath.CStr()); }
 
     // ---- Raster callbacks ----
 
@@ -74,16 +75,19 @@ public:
     void LogCreateInstance(const char* ini_path) const;
     void LogCreateInstance2(const char* ini_path, int32_t spool_func_type) const;
     void LogStartJob();
+    // `accepted` is the page's check of a custom parameter: the records are shown before they are checked.
     void LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                      int32_t conv_info_num, const CONV_INFO* conv_info);
+                      int32_t conv_info_num, const CONV_INFO* conv_info, const CustomParamCheck& accepted);
     void LogEndPage(int32_t terminate) const;
     void LogStartRepeatMode();
     void LogDoRepeat();
     void LogEndRepeatMode();
-    // With `dump_pixels`, the band's lines go to the data dump as well.
-    void LogBandOut(const HostBand<bandbmp_info>& band, bool dump_pixels) const;
-    // `images` are those of the stored page.
-    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images, bool dump_pixels) const;
+    // `images` are those of the stored page, whose pixel steps are `sample_step` times the host's. With `dump_pixels`,
+    // the band's lines go to the data dump as well.
+    void LogBandOut(const HostBand<bandbmp_info>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
+                    bool dump_pixels) const;
+    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
+                     bool dump_pixels) const;
     void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;
@@ -96,9 +100,10 @@ private:
 
     Entry OpenEntry(const PathText& path) const;
     void LogRasterCallback(const PathText& path, const char* name, const RasterPlanes& planes) const;
-    // Appends to "<prefix>_p<page>[_r<repeat>]_<kind><index>[_c<channel>].dat".
+    // Appends to "<prefix>_p<page>[_r<repeat>]_<kind><index>[_c<channel>].dat" `lines` of `stride` bytes each: the
+    // first `line_bytes` of each line, and zeros for the rest.
     void DumpLines(const PathText& prefix, char kind, int32_t index, std::optional<int32_t> channel,
-                   const uint8_t* first_line, int32_t stride, int64_t lines) const;
+                   const uint8_t* first_line, int32_t stride, int64_t lines, int64_t line_bytes) const;
 
     LogCore m_Core;
     int32_t m_PageCounter = 0;

@@ -1,10 +1,12 @@
 // A page that has passed its checks, with ink sets expanded and nothing borrowed from the host.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "base/util/arithmetic.h"
 #include "include/kova/kova.h"
 #include "render/params/ink_list.h"
 
@@ -43,6 +45,13 @@ struct PageDescription {
     std::vector<bool> tinted_white;   // per conversion: its image names KOVA_INKSET_TINTED_WHITE
     bool halftone_direct = false;
 };
+
+// The bytes of `width` of the host's pixels of a stored image, whose pixel step is `sample_step` times the host's;
+// ready-made dots are packed at their bits per dot.
+inline int64_t HostLineBytes(const IMAGE_INFO& image, int32_t sample_step, int64_t width) {
+    const int32_t pixel_size = image.bytes_for_next_pixel / sample_step;
+    return pixel_size > 0 ? width * pixel_size : CeilDiv(width * -pixel_size, CHAR_BIT);
+}
 
 // The arrays of a record whose counts have been checked.
 inline std::span<const int32_t> ChannelsOf(const IMAGE_INFO& image) {

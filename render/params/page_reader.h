@@ -27,6 +27,9 @@ void ReadConversions(const PageContext& context, int32_t count, const CONV_INFO*
 void ReadBaseInfo(const PageContext& context, const BASE_INFO& base, const IMAGE_INFO& first_image,
                   PageDescription& page);
 
+// Whether the checks of a conversion accept one of its custom parameters.
+bool IsCustomParamAccepted(const CPRTInfoSet& params, const KOVA_CUSTOM_PARAM& custom);
+
 // The inks that a list of ink codes and ink sets names, each once; all inks for an empty list.
 InkList ExpandOutInks(const PageContext& context, std::span<const int32_t> codes);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/util/kova_exception.h"
 #include "base/util/memory.h"
 #include "render/params/ink_amounts.h"
 #include "render/params/page_reader.h"
@@ -8,21 +9,24 @@
 namespace kova::render {
 namespace {
 
+// Entry k of conversion i.
+void CheckCustomParam(const CPRTInfoSet& params, const Checker& check, int32_t i, int32_t k,
+                      const KOVA_CUSTOM_PARAM& custom) {
+    check.InRange(custom.num > 0, "CONV_INFO[%d] p_custom_param[%d].num <= 0\n", i, k);
+    check.Supported(custom.the_value, "CONV_INFO[%d] p_custom_param[%d].the_value = NULL\n", i, k);
+    const auto id = params.ConvertParamID(custom.id);
+    check.InRange(id.has_value(), "CONV_INFO[%d] p_custom_param[%d].param_id is not supported \n", i, k);
+    const KovaErrorCode code = params.Table().CheckValue(*id, custom.the_value, custom.num);
+    check.Require(code == KOVA_OK, code, "CONV_INFO[%d] p_custom_param[%d] is invalid \n", i, k);
+}
+
 void CheckCustomParams(const PageContext& context, int32_t i, const CONV_INFO& conversion) {
     const Checker& check = context.check;
     check.InRange(conversion.custom_param_num >= 0, "CONV_INFO[%d] custom_pram_num < 0]\n", i);
     check.Supported(conversion.custom_param_num == 0 || conversion.p_custom_param,
                     "CONV_INFO[%d] p_custom_param = NULL\n", i);
-
-    for (int32_t k = 0; k < conversion.custom_param_num; ++k) {
-        const KOVA_CUSTOM_PARAM& custom = conversion.p_custom_param[k];
-        check.InRange(custom.num > 0, "CONV_INFO[%d] p_custom_param[%d].num <= 0\n", i, k);
-        check.Supported(custom.the_value, "CONV_INFO[%d] p_custom_param[%d].the_value = NULL\n", i, k);
-        const auto id = context.params.ConvertParamID(custom.id);
-        check.InRange(id.has_value(), "CONV_INFO[%d] p_custom_param[%d].param_id is not supported \n", i, k);
-        const KovaErrorCode code = context.params.Table().CheckValue(*id, custom.the_value, custom.num);
-        check.Require(code == KOVA_OK, code, "CONV_INFO[%d] p_custom_param[%d] is invalid \n", i, k);
-    }
+    for (int32_t k = 0; k < conversion.custom_param_num; ++k)
+        CheckCustomParam(context.params, check, i, k, conversion.p_custom_param[k]);
 }
 
 void CheckConversion(const PageContext& context, int32_t i, const CONV_INFO& conversion, int32_t image_count) {
@@ -89,6 +93,15 @@ const KOVA_CUSTOM_PARAM* CopyCustomParams(const PageContext& context, int32_t i,
 }
 
 }  // namespace
+
+bool IsCustomParamAccepted(const CPRTInfoSet& params, const KOVA_CUSTOM_PARAM& custom) {
+    MessageText unused;
+    const Checker check(unused);
+    return CatchErrors([&] {
+               CheckCustomParam(params, check, 0, 0, custom);
+               return KOVA_OK;
+           }) == KOVA_OK;
+}
 
 InkList ExpandOutInks(const PageContext& context, std::span<const int32_t> codes) {
     // A raster callback receives planes in the inks of the source, not of the printer.

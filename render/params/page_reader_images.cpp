@@ -59,8 +59,9 @@ std::vector<int32_t> FindCccImages(const PageContext& context, Images images) {
     std::vector<int32_t> found;
     for (int32_t i = 0; const IMAGE_INFO& image : images) {
         check.Supported(image.p_data_ch_code, "IMAGE_INFO[%d].p_data_ch_code = KV_NULL\n", i);
-        // The channel count is checked later.
-        const auto channels = static_cast<size_t>(std::clamp(image.data_ch_num, 0, KOVA_INK_NUM_MAX));
+        // The channel count is checked later; one above the most that an image may have names no codes to look at.
+        const int32_t count = image.data_ch_num;
+        const auto channels = static_cast<size_t>(count >= 0 && count <= KOVA_INK_NUM_MAX ? count : 0);
         if (Contains({image.p_data_ch_code, channels}, KOVA_CH_CCC)) {
             check.Supported(channels == 1, "IMAGE_INFO[%d].data_ch_num of color_convert_channel_info > 1\n", i);
             found.push_back(i);

@@ -1,4 +1,12 @@
 // Logs and dumps of whole jobs.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "tests/support/guarded_copies.h"
 #include "tests/system/printed_dots.h"
 
 namespace kova::test {
@@ -14,6 +22,22 @@ void LogCallsAndData(TestHost& host) {
     host.EnableLogs();
     host.printer.ini["LogLevel"] = "2";
 }
+
+// Root writes to any folder, so a test that runs as root runs its job as an unprivileged user while this lasts.
+class UnprivilegedUser {
+public:
+    static constexpr uid_t NOBODY = 65534;
+
+    UnprivilegedUser() : m_Switched(geteuid() == 0 && seteuid(NOBODY) == 0) {}
+    ~UnprivilegedUser() {
+        if (m_Switched) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+
+private:
+    bool m_Switched;
+};
 
 testing::AssertionResult Has(const std::string& log, const std::string& text) {
     return log.find(text) != log.npos ? testing::AssertionSuccess() : testing::AssertionFailure() << log;
@@ -75,8 +99,104 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(Has(log, "\t value_num = 0\n\t p_value = NULL\n"));
     EXPECT_TRUE(Has(log, "[KOVA_EnumPmIndex]\n\t p_data_num = 3\n\t return_code = 2603100h"));
     EXPECT_TRUE(Has(log, "\t p_data_num = 3\n\t p_pm_index[0] = 1\n\t p_pm_index[1] = 2\n\t p_pm_index[2] = 3\n"));
-    EXPECT_TRUE(Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t return_code = 2000000h"));
+    EXPECT_TRUE(
+        Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t p_value = \n\t return_code = 2000000h"));
     EXPECT_TRUE(Has(log, "\t p_value_num = 2\n\t p_value = 0 1 \n"));
+}
+
+// The arguments of KOVA_StartPage, with each array copied to the end of readable memory.
+struct GuardedPage {
+    GuardedPage(const PageRecords& records, GuardedCopies& copies)
+        : base(records.base),
+          image_count(records.image_count),
+          images(copies.Of(std::span<const IMAGE_INFO>(records.images))),
+          conversion_count(records.conversion_count),
+          conversions(copies.Of(std::span<const CONV_INFO>(records.conversions))) {}
+
+    BASE_INFO base;
+    int32_t image_count;
+    IMAGE_INFO* images;
+    int32_t conversion_count;
+    CONV_INFO* conversions;
+};
+
+TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
+    // Each case raises one count far above the single record that the host gave.
+    using Fault = std::function<void(GuardedPage&, GuardedCopies&)>;
+    const std::pair<const char*, Fault> faults[] = {
+        {"image_info_num", [](GuardedPage& page, GuardedCopies&) { page.image_count = 1000; }},
+        {"data_ch_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.images[0].data_ch_num = 1000;
+             page.images[0].p_data_ch_code = copies.Of(KOVA_CH_RGB);
+         }},
+        {"conv_info_num", [](GuardedPage& page, GuardedCopies&) { page.conversion_count = 1000; }},
+        {"CONV_INFO out_ink_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].out_ink_num = 1000;
+             page.conversions[0].p_out_ink_code = copies.Of(KOVA_INKSET_ALL);
+         }},
+        // The checks stop at the first custom parameter that they refuse.
+        {"custom_param_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].custom_param_num = 1000;
+             page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{KOVA_PARAM_INK_PERCENT, 1, nullptr});
+         }},
+        {"custom_param_num over an unknown parameter",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].custom_param_num = 1000;
+             page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{-5, 1, copies.Of(50)});
+         }},
+        {"out_group_info_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1000;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+         }},
+        {"OUTGROUP out_ink_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1000, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+         }},
+        {"use_conv_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1000, copies.Of(0)});
+         }},
+        {"color_conv_ch_info_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.color_conv_ch_info_num = 1000;
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1, copies.Of(0), copies.Of(128)});
+         }},
+        {"color_conv_index_value_num",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.color_conv_ch_info_num = 1;
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1000, copies.Of(0), copies.Of(128)});
+         }},
+    };
+
+    const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
+    HostInMode quiet(MODE_SCREENED);
+    HostInMode logged(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
+    for (TestHost* host : {&quiet, &logged}) ASSERT_EQ(host->StartJob(), KOVA_OK);
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        KovaErrorCode codes[2];
+        for (int i = 0; TestHost * host : {&quiet, &logged}) {
+            const PageRecords records(page);
+            GuardedCopies copies;
+            GuardedPage call(records, copies);
+            fault(call, copies);
+            codes[i++] = Kova().StartPage(host->handle, &call.base, call.image_count, call.images,
+                                          call.conversion_count, call.conversions);
+        }
+        EXPECT_NE(codes[0], KOVA_OK);
+        EXPECT_EQ(codes[1], codes[0]);
+    }
+    const std::string log = logged.Log("API.log");
+    EXPECT_TRUE(Has(log, "\t image_info_num = 1000\n\t p_image_info\n\t conv_info_num = 1\n"));
+    EXPECT_TRUE(Has(log,
+                    "\t\t\t custom_param_num =  1000\n\t\t\t p_custom_param[0]\n\t\t\t\t id =  -5\n"
+                    "\t\t\t\t num = 1\n\t\t\t\t the_value = 50 \n\t return_code"));
 }
 
 TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
@@ -98,6 +218,60 @@ TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
                                         "IMG_p2_r2_i0_c1.dat", "IMG_p2_r2_i0_c2.dat", "IMG_p2_r2_i0_c3.dat"}));
     EXPECT_EQ(host.Log("IMG_p1_i0.dat"), "abcdefghijklmnopqrstuvwx");
     EXPECT_EQ(host.Log("_c1.dat"), "bfjnrv");
+}
+
+TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
+    constexpr int32_t SIZE = 64;
+    ImageFormat planar = InkFormat(4);
+    planar.planar = true;
+    // The band is the image's last columns, and each plane ends with the band's last pixel.
+    const std::pair<ImageFormat, int32_t> formats[] = {{{}, SIZE - 1}, {planar, SIZE - 1}, {DotFormat(4, 2), SIZE - 4}};
+    for (const auto& [format, left] : formats) {
+        const TestPage page = {{HostImage(format, SIZE, SIZE, Noise(256))}};
+        const bool interleaved = !format.planar;
+        const int32_t step = page.images[0].Info().bytes_for_next_pixel;
+        const auto bytes = [&](int32_t pixels) { return step < 0 ? (pixels * -step + 7) / 8 : pixels * step; };
+        const int32_t stride = bytes(SIZE);
+        const int32_t own = bytes(SIZE - left);
+        SCOPED_TRACE(step);
+
+        GuardedCopies copies;
+        std::vector<std::vector<uint8_t>> planes(interleaved ? 1 : 4, std::vector<uint8_t>(size_t{SIZE} * stride));
+        std::vector<const uint8_t*> band_planes;
+        for (uint8_t first = 0; auto& plane : planes) {
+            std::iota(plane.begin(), plane.end(), first += 7);
+            band_planes.push_back(copies.Of(std::span<const uint8_t>(plane)) + stride - own);
+        }
+
+        HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+        ASSERT_EQ(host.StartJob(), KOVA_OK);
+        ASSERT_EQ(host.StartPage(page), KOVA_OK);
+        const area_info area = {{left, 0, SIZE, SIZE}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        if (interleaved) {
+            const bandbmp_info record = {band_planes[0], stride, 0};
+            // Counts that no band may have are refused before their records are read, and so are not dumped.
+            const area_info* last_area = copies.Of(area);
+            const bandbmp_info* last_record = copies.Of(record);
+            EXPECT_EQ(Kova().BandOut(host.handle, 1000, last_area, 1, last_record), KOVA_ERR_PARAM_OUTRANGE);
+            EXPECT_EQ(Kova().BandOut(host.handle, 1, last_area, 1000, last_record), KOVA_ERR_PARAM_OUTRANGE);
+            EXPECT_EQ(Kova().BandOut(host.handle, 1, &area, 1, &record), KOVA_OK);
+        } else {
+            const bandbmp_info2 record = {band_planes.data(), stride, 0};
+            EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), KOVA_OK);
+        }
+        EXPECT_EQ(host.EndPage(), KOVA_OK);
+
+        // Each line keeps its length in the dump; what lies beyond the band's pixels is not the band's.
+        for (int32_t channel = 0; const std::vector<uint8_t>& plane : planes) {
+            std::string expected;
+            for (int32_t y = 0; y < SIZE; ++y) {
+                const auto line = plane.begin() + (y + 1) * stride - own;
+                expected += std::string(line, line + own) + std::string(static_cast<size_t>(stride - own), '\0');
+            }
+            const std::string name = interleaved ? "_i0.dat" : "_i0_c" + std::to_string(channel++) + ".dat";
+            EXPECT_EQ(host.Log(name), expected) << name;
+        }
+    }
 }
 
 TEST(BandDumps, PassOverBandsThatCannotBeRead) {
@@ -143,6 +317,38 @@ TEST(Diagnostics, OfAllThreeLibrariesLeaveThePrintersBytesAlone) {
     EXPECT_FALSE(verbose.directory.Find(".RAW").empty());
     EXPECT_EQ(verbose.Log("ErrStrInfo.log"), "");
     EXPECT_TRUE(quiet.directory.Find(".log").empty());
+}
+
+TEST(Diagnostics, ThatCannotBeWrittenNeitherHoldUpTheJobNorChangeItsBytes) {
+    const TestPage page = {{RgbPhotograph(32, 24)}};
+    HostInMode quiet(MODE_LAYERED);
+    const std::vector<uint8_t> reference = PrintJob(quiet, page);
+
+    for (const char* level : {"0", "4", "23"}) {
+        SCOPED_TRACE(level);
+        TestHost host;
+        // The printer's files go beside the log folder, written by the job's user.
+        std::filesystem::permissions(host.directory.Path(), std::filesystem::perms::all);
+        const std::string logs = host.directory.Path("logs");
+        std::filesystem::create_directory(logs);
+        std::filesystem::permissions(logs, std::filesystem::perms(0555));
+        host.printer.ini["OR"] = logs;
+        host.printer.ini["LogLevel"] = level;
+
+        const UnprivilegedUser user;
+        if (std::ofstream(logs + "/probe")) {
+            std::filesystem::remove(logs + "/probe");
+            GTEST_SKIP() << "this user writes to a read-only folder";
+        }
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(host.Create(), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {MODE_LAYERED}), KOVA_OK);
+        EXPECT_EQ(PrintJob(host, page), reference);
+        EXPECT_EQ(host.Delete(), KOVA_OK);
+        // A hang check: every entry used to wait a second for its file.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(std::filesystem::is_empty(logs));
+    }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ private:
     template <typename Text>
     void Write(const Text& text) const {
         if (!m_Core || !m_Core->IsLevel(LOG_LEVEL_LIBRARY_API)) return;
-        std::optional<FileObject> file = OpenLogFile(m_Path.CStr());
+        std::optional<FileObject> file = m_Core->OpenLogFile(m_Path.CStr());
         if (!file) return;
         LogWriter out(*file, m_Depth, m_Core->IsErrStrInfoOn());
         text(out);

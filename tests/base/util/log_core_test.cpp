@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <numeric>
 
 #include "base/util/record_dump.h"
@@ -54,10 +55,21 @@ TEST(LogCore, KeepsTheFirstMessageAndLogsEveryOneFromAnyThread) {
     EXPECT_EQ(text.size(), 21 + 4 * 9u);
 }
 
+TEST(LogCore, WaitsASecondInAllForLogsThatDoNotOpen) {
+    const test::TempDirectory directory;
+    // Even root cannot create a file in a folder that is a file.
+    const std::string blocked = directory.Write("file", "") + "/log";
+    LogCore log;
+    const auto start = std::chrono::steady_clock::now();
+    for (int entry = 0; entry < 20; ++entry) EXPECT_FALSE(log.OpenLogFile(blocked.c_str()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(log.OpenLogFile(directory.Path("log").c_str()));
+}
+
 TEST(LogCore, DumpsAtMost32Bytes) {
     const test::TempDirectory directory;
     const std::vector<uint8_t> bytes(40, 0x0A);
-    if (auto file = OpenLogFile(directory.Path("log").c_str())) {
+    if (auto file = LogCore().OpenLogFile(directory.Path("log").c_str())) {
         DumpHex(nullptr, 1, *file);
         DumpBytes(bytes.data(), 40, *file);
     }
