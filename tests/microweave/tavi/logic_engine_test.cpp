@@ -120,12 +120,20 @@ TEST(LogicEngine, TakesNoLongerForAPassWhenTheLowerEdgeIsLong) {
     constexpr int64_t PAGE_LENGTH = 400'000;
     const auto edge_of = [](int passes, bool switching) {
         WeaveDesign design = InterleavedWeave({.overlap = 2, .row_offsets = {2, 0}, .lower_edge = true});
+        // The body ends where the longer edge begins: the paper is never fed back.
+        const auto end_body_earlier = [&](int rasters) {
+            for (auto& rule : design.Pattern().rules)
+                if (rule.code == RULE_BODY || rule.code == RULE_LEADING || rule.code == RULE_TRAILING)
+                    rule.last_raster -= rasters;
+        };
         if (switching) {
             design.Pattern().switching_steps = {{5}};
             design.Pattern().rules.push_back({RULE_SWITCHING, -25 - passes, -16, {{3, 0, 7}}});
+            end_body_earlier(10 + passes);
         } else {
             for (auto& rule : design.Pattern().rules)
                 if (rule.code == RULE_LOWER) rule.first_raster -= passes;
+            end_body_earlier(passes);
         }
         return design;
     };
