@@ -15,7 +15,7 @@ constexpr int32_t DUMPED_VALUES_MAX = 10 * VALUES_PER_LINE;
 constexpr int32_t BYTE_PARAMS[] = {KOVA_PARAM_RESOURCE_DIRECTORY, KOVA_PARAM_DOT_COUNT,      KOVA_PARAM_PRINTER_ID,
                                    KOVA_PARAM_CALIB_TABLE,        KOVA_PARAM_CALIB_RESOURCE, KOVA_PARAM_MEDIA_PROFILE};
 
-// The entries of a list to show. The checks refuse a count above what any page may have before they read the list.
+// The entries of a list to show. The checks refuse a count above what the page may have before they read the list.
 int32_t Shown(int32_t count, int32_t most) {
     return count >= 0 && count <= most ? count : 0;
 }
@@ -49,25 +49,25 @@ private:
     int m_Tabs;
 };
 
-void WriteOutGroups(RecordWriter& out, int32_t count, const OUTGROUP* groups) {
+void WriteOutGroups(RecordWriter& out, int32_t count, const OUTGROUP* groups, const RecordLimits& limits) {
     if (!groups) return out.Line("\t\t p_out_group_info = NULL\n");
     out.Line("\t\t p_out_group_info\n");
-    for (int32_t i = 0; i < Shown(count, KOVA_OUT_GROUP_NUM_MAX); ++i) {
+    for (int32_t i = 0; i < Shown(count, limits.out_groups); ++i) {
         const OUTGROUP& group = groups[i];
         out.Field("\t\t\t [%d]\n", i);
         out.Field("\t\t\t\t out_ink_num = %d\n", group.out_ink_num);
-        out.List("\t\t\t\t p_out_ink_code = ", group.p_out_ink_code, Shown(group.out_ink_num, KOVA_INK_NUM_MAX));
+        out.List("\t\t\t\t p_out_ink_code = ", group.p_out_ink_code, Shown(group.out_ink_num, limits.out_inks));
         out.Field("\t\t\t\t use_conv_num = %d\n", group.use_conv_num);
         out.List("\t\t\t\t p_use_conv_index = ", group.p_use_conv_index, Shown(group.use_conv_num, KOVA_CONV_NUM_MAX));
     }
 }
 
-void WriteColorConvChannels(RecordWriter& out, int32_t count, const CCC* records) {
+void WriteColorConvChannels(RecordWriter& out, int32_t count, const CCC* records, const RecordLimits& limits) {
     out.Field("\t\t color_conv_ch_info_num = %d\n", count);
     if (!records) return out.Line("\t\t p_color_conv_ch_info = NULL\n");
-    for (int32_t i = 0; i < Shown(count, KOVA_CCC_NUM_MAX); ++i) {
+    for (int32_t i = 0; i < Shown(count, limits.cccs); ++i) {
         const CCC& ccc = records[i];
-        const int32_t values = Shown(ccc.color_conv_index_value_num, KOVA_CCC_NUM_MAX);
+        const int32_t values = Shown(ccc.color_conv_index_value_num, limits.ccc_values);
         out.Field("\t\t p_color_conv_ch_info[%d]\n", i);
         out.Field("\t\t\t image_index = %d\n", ccc.image_index);
         out.Field("\t\t\t color_conv_index_value_num = %d\n", ccc.color_conv_index_value_num);
@@ -108,7 +108,7 @@ void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM
 
 }  // namespace
 
-void DumpBaseInfo(const char* path, const BASE_INFO* base_info, int tabs) {
+void DumpBaseInfo(const char* path, const BASE_INFO* base_info, int tabs, const RecordLimits& limits) {
     RecordWriter out(path, tabs);
     if (!out.Open()) return;
     if (!base_info) return out.Line("\t p_base_info == NULL\n");
@@ -117,22 +117,22 @@ void DumpBaseInfo(const char* path, const BASE_INFO* base_info, int tabs) {
     out.Field("\t\t paper_size_x = %d\n", base_info->paper_size_x);
     out.Field("\t\t paper_size_y = %d\n", base_info->paper_size_y);
     out.Field("\t\t out_group_info_num = %d\n", base_info->out_group_info_num);
-    WriteOutGroups(out, base_info->out_group_info_num, base_info->p_out_group_info);
-    WriteColorConvChannels(out, base_info->color_conv_ch_info_num, base_info->p_color_conv_ch_info);
+    WriteOutGroups(out, base_info->out_group_info_num, base_info->p_out_group_info, limits);
+    WriteColorConvChannels(out, base_info->color_conv_ch_info_num, base_info->p_color_conv_ch_info, limits);
 }
 
-void DumpColorConvChInfo(const char* path, int32_t count, const CCC* records, int tabs) {
+void DumpColorConvChInfo(const char* path, int32_t count, const CCC* records, int tabs, const RecordLimits& limits) {
     RecordWriter out(path, tabs);
-    if (out.Open()) WriteColorConvChannels(out, count, records);
+    if (out.Open()) WriteColorConvChannels(out, count, records, limits);
 }
 
-void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, int tabs) {
+void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, int tabs, const RecordLimits& limits) {
     RecordWriter out(path, tabs);
     if (!out.Open()) return;
     if (!records) return out.Line("\t p_image_info = NULL\n");
     out.Field("\t image_info_num = %d\n", count);
     out.Line("\t p_image_info\n");
-    for (int32_t i = 0; i < Shown(count, KOVA_IMAGE_NUM_MAX); ++i) {
+    for (int32_t i = 0; i < Shown(count, limits.images); ++i) {
         const IMAGE_INFO& image = records[i];
         out.Field("\t\t [%d]\n", i);
         out.Field("\t\t\t image_res_x = %d\n", image.image_res_x);
@@ -146,22 +146,21 @@ void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, i
     }
 }
 
-void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int tabs,
-                  const CustomParamCheck& accepted) {
+void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int tabs, const RecordLimits& limits) {
     RecordWriter out(path, tabs);
     if (!out.Open()) return;
     if (!records) return out.Line("\t p_conv_info == NULL\n");
     out.Field("\t conv_info_num = %d\n", count);
     out.Line("\t p_conv_info\n");
-    for (int32_t i = 0; i < Shown(count, KOVA_CONV_NUM_MAX); ++i) {
+    for (int32_t i = 0; i < Shown(count, limits.conversions); ++i) {
         const CONV_INFO& conversion = records[i];
         out.Field("\t\t [%d]\n", i);
         out.Field("\t\t\t image_index = %d\n", conversion.image_index);
         out.Field("\t\t\t out_ink_num = %d\n", conversion.out_ink_num);
         out.ListOrNull("\t\t\t p_out_ink_code = ", conversion.p_out_ink_code,
-                       Shown(conversion.out_ink_num, KOVA_INK_NUM_MAX));
+                       Shown(conversion.out_ink_num, limits.out_inks));
         out.Field("\t\t\t color_reproduction = %d\n", conversion.color_reproduction);
-        WriteCustomParams(out, conversion.custom_param_num, conversion.p_custom_param, accepted);
+        WriteCustomParams(out, conversion.custom_param_num, conversion.p_custom_param, limits.custom_param_accepted);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
+#include "render/params/page_limits.h"
 #include "render/params/page_reader.h"
 
 namespace kova::render {
@@ -63,6 +64,16 @@ bool StridesHoldLines(const HSCtrl& page, const HostBand<Record>& band) {
     return true;
 }
 
+// The band as far as its checks read it: a count that they refuse before they read its list becomes 0, so that the log,
+// which comes first, reads no further either.
+template <typename Record>
+HostBand<Record> ReadableBand(const CPRTInfoSet& params, HostBand<Record> band, int64_t most_records) {
+    const int32_t most_areas = std::min(params.Int(PARAM_AREA_MAX).value_or(0), KOVA_IMAGE_NUM_MAX);
+    if (band.area_num > most_areas) band.area_num = 0;
+    if (band.record_num > most_records) band.record_num = 0;
+    return band;
+}
+
 }  // namespace
 
 KovaErrorCode Instance::StartJob() {
@@ -80,8 +91,14 @@ KovaErrorCode Instance::EndJob() {
 
 KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
                                   int32_t conv_info_num, const CONV_INFO* conv_info) {
-    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info,
-                          [&](const KOVA_CUSTOM_PARAM& custom) { return IsCustomParamAccepted(m_Params, custom); });
+    RecordLimits limits;
+    if (m_Logger.IsLevel(LOG_LEVEL_API)) {
+        limits = ReadRecordLimits(m_Params);
+        limits.custom_param_accepted = [&](const KOVA_CUSTOM_PARAM& custom) {
+            return IsCustomParamAccepted(m_Params, custom);
+        };
+    }
+    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info, limits);
     return Logged(Run(CallEvent::StartPage, [&] {
         JobCtrl& job = Job();
         m_Check.Supported(base_info, "base_info = NULL\n");
@@ -139,9 +156,11 @@ KovaErrorCode Instance::EndRepeatMode() {
 }
 
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
-    // The pixels are dumped before the checks, so a line must fit in its stride first.
-    m_Logger.LogBandOut(band, m_Description.Images(), m_Description.SkipPixels() + 1,
-                        StridesHoldLines(m_Description, band));
+    // The pixels are dumped before the checks, so a line must fit in its stride first. The checks read a record for
+    // each image.
+    const auto readable = ReadableBand(m_Params, band, std::ssize(m_Description.Images()));
+    m_Logger.LogBandOut(readable, m_Description.Images(), m_Description.SkipPixels() + 1,
+                        StridesHoldLines(m_Description, readable));
     return Logged(Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
@@ -169,8 +188,12 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
-    m_Logger.LogBandOut2(band, m_Description.Images(), m_Description.SkipPixels() + 1,
-                         StridesHoldLines(m_Description, band));
+    const int64_t most_records = std::min<int64_t>(
+        int64_t{m_Params.Int(PARAM_BAND_RECORD_MAX).value_or(0)} + std::ssize(m_Description.CccImages()),
+        KOVA_IMAGE_NUM_MAX);
+    const auto readable = ReadableBand(m_Params, band, most_records);
+    m_Logger.LogBandOut2(readable, m_Description.Images(), m_Description.SkipPixels() + 1,
+                         StridesHoldLines(m_Description, readable));
     return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit()); }));
 }
 

@@ -70,11 +70,8 @@ KovaErrorCode BandRoad::EndPage(int32_t terminate) {
 KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
     Band band;
     if (const KovaErrorCode code = PrepareBand({areas, records}, band)) return code;
-    const int64_t host_bottom = PrintedRows(areas.front()).second;
-    if (band.images.empty()) {
-        m_NextHostRow = host_bottom;
-        return KOVA_OK;
-    }
+    // A sampled band without a sample in it has passed no check of its rows, and has printed none of them.
+    if (band.images.empty()) return KOVA_OK;
 
     // A held line has no partner across a gap.
     if (const KovaErrorCode code = band.area.clip.top != m_NextRow ? FlushPage() : KOVA_OK) return code;
@@ -82,7 +79,7 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
     if (const KovaErrorCode code = m_Reducer.Reduce(band, m_Context.description.Images(), m_NextRow)) return code;
     if (const KovaErrorCode code = OutputBand(band)) return code;
     m_NextRow = band.area.clip.bottom;
-    m_NextHostRow = host_bottom;
+    m_NextHostRow = PrintedRows(areas.front()).second;
     return KOVA_OK;
 }
 

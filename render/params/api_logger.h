@@ -75,9 +75,9 @@ public:
     void LogCreateInstance(const char* ini_path) const;
     void LogCreateInstance2(const char* ini_path, int32_t spool_func_type) const;
     void LogStartJob();
-    // `accepted` is the page's check of a custom parameter: the records are shown before they are checked.
+    // The records are shown before they are checked, as far as `limits` say that the checks read them.
     void LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                      int32_t conv_info_num, const CONV_INFO* conv_info, const CustomParamCheck& accepted);
+                      int32_t conv_info_num, const CONV_INFO* conv_info, const RecordLimits& limits);
     void LogEndPage(int32_t terminate) const;
     void LogStartRepeatMode();
     void LogDoRepeat();

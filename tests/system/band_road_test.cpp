@@ -173,6 +173,31 @@ TEST(BandRoad, EstimatesInkFromThePixelsAtMultiplesOfTheStep) {
     EXPECT_EQ(count(InkPage(46, 100, wide, KOVA_DATA_INK_16), STEP - 1, {11}), expected);
 }
 
+// Such a band is not checked against the page, so the rows that it names are not taken as printed.
+TEST(BandRoad, GoesOnAfterASampledBandThatHasNoSampleInIt) {
+    const TestPage page = InkPage(WIDTH, 40, Noise(256));
+    // Its one column lies between two samples, and its rows below the page.
+    const area_info nothing_to_do = {{1, 1000, 2, 2000}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const auto line = page.images[0].Line(0);
+    const bandbmp_info2 record = {line.data(), page.images[0].Stride(), 0};
+    const auto count = [&](bool with_empty_band) {
+        TestHost host;
+        EXPECT_EQ(host.Create(), KOVA_OK);
+        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {1}), KOVA_OK);
+        EXPECT_EQ(host.StartJob(), KOVA_OK);
+        EXPECT_EQ(host.StartPage(page), KOVA_OK);
+        EXPECT_EQ(host.Band(page, 0, 10), KOVA_OK);
+        if (with_empty_band) {
+            EXPECT_EQ(Kova().BandOut2(host.handle, 1, &nothing_to_do, 1, &record, 0), KOVA_OK);
+        }
+        EXPECT_EQ(host.Band(page, 10, 40), KOVA_OK);
+        EXPECT_EQ(host.EndPage(), KOVA_OK);
+        return host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+    };
+    EXPECT_EQ(count(true), count(false));
+}
+
 TEST(BandRoad, CountsTheDotsOfAnInkSubsetUnderTheirOwnInk) {
     TestPage page = InkPage(WIDTH, 20, Noise(256));
     page.groups = {{{INK_BLACK}, {0}}};

@@ -1,6 +1,7 @@
 // Logs and dumps of whole jobs.
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -121,7 +122,8 @@ struct GuardedPage {
 };
 
 TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
-    // Each case raises one count far above the single record that the host gave.
+    // Each case raises one count above the single record that the host gave: far above, or just above what the print
+    // mode allows a page (4 images and 1 CCC image, 4 conversions, 4 inks, 1 out group, 1 CCC record).
     using Fault = std::function<void(GuardedPage&, GuardedCopies&)>;
     const std::pair<const char*, Fault> faults[] = {
         {"image_info_num", [](GuardedPage& page, GuardedCopies&) { page.image_count = 1000; }},
@@ -172,6 +174,33 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
              page.base.color_conv_ch_info_num = 1;
              page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1000, copies.Of(0), copies.Of(128)});
          }},
+        {"image_info_num above the print mode's", [](GuardedPage& page, GuardedCopies&) { page.image_count = 6; }},
+        {"conv_info_num above the print mode's", [](GuardedPage& page, GuardedCopies&) { page.conversion_count = 5; }},
+        {"CONV_INFO out_ink_num above the print mode's",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.conversions[0].out_ink_num = 5;
+             page.conversions[0].p_out_ink_code = copies.Of(KOVA_INKSET_ALL);
+         }},
+        {"OUTGROUP out_ink_num above the print mode's",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 1;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{5, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+         }},
+        {"out_group_info_num above the print mode's",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.out_group_info_num = 2;
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+         }},
+        {"color_conv_ch_info_num above the print mode's",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.color_conv_ch_info_num = 2;
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1, copies.Of(0), copies.Of(128)});
+         }},
+        {"color_conv_index_value_num above the print mode's",
+         [](GuardedPage& page, GuardedCopies& copies) {
+             page.base.color_conv_ch_info_num = 1;
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 5, copies.Of(0), copies.Of(128)});
+         }},
     };
 
     const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
@@ -197,6 +226,31 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
     EXPECT_TRUE(Has(log,
                     "\t\t\t custom_param_num =  1000\n\t\t\t p_custom_param[0]\n\t\t\t\t id =  -5\n"
                     "\t\t\t\t num = 1\n\t\t\t\t the_value = 50 \n\t return_code"));
+}
+
+TEST(ApiLog, DescribesNoMoreOfABandThanItsChecksAccept) {
+    // The print mode allows a band 4 areas and 4 records; the host gives one of each, as the last of its memory.
+    const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
+    const std::vector<uint8_t> pixels(32 * 4);
+    const std::array<const uint8_t*, 4> channels = {pixels.data(), pixels.data() + 1, pixels.data() + 2,
+                                                    pixels.data() + 3};
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    GuardedCopies copies;
+    const area_info* area =
+        copies.Of(area_info{{0, 0, 8, 4}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}});
+    const bandbmp_info* record = copies.Of(bandbmp_info{pixels.data(), 32, 0});
+    const bandbmp_info2* record2 = copies.Of(bandbmp_info2{channels.data(), 32, 0});
+    for (const auto& [areas, records] : {std::pair(5, 1), std::pair(1, 5)}) {
+        SCOPED_TRACE(testing::Message() << areas << " areas, " << records << " records");
+        EXPECT_EQ(Kova().BandOut(host.handle, areas, area, records, record), KOVA_ERR_PARAM_OUTRANGE);
+        EXPECT_EQ(Kova().BandOut2(host.handle, areas, area, records, record2, 0), KOVA_ERR_PARAM_OUTRANGE);
+    }
+    // KOVA_BandOut reads a record for each image, and no more.
+    EXPECT_EQ(Kova().BandOut(host.handle, 1, area, 2, record), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(Kova().BandOut2(host.handle, 1, area, 1, record2, 0), KOVA_OK);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
 
 TEST(BandDumps, HoldEachPagesInputByPageRepeatAndChannel) {
