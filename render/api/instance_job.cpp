@@ -188,9 +188,10 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
+    // A band has a record for each image at most: the job controller refuses any other count.
     const int64_t most_records = std::min<int64_t>(
-        int64_t{m_Params.Int(PARAM_BAND_RECORD_MAX).value_or(0)} + std::ssize(m_Description.CccImages()),
-        KOVA_IMAGE_NUM_MAX);
+        {int64_t{m_Params.Int(PARAM_BAND_RECORD_MAX).value_or(0)} + std::ssize(m_Description.CccImages()),
+         KOVA_IMAGE_NUM_MAX, std::ssize(m_Description.Images())});
     const auto readable = ReadableBand(m_Params, band, most_records);
     m_Logger.LogBandOut2(readable, m_Description.Images(), m_Description.SkipPixels() + 1,
                          StridesHoldLines(m_Description, readable));
@@ -224,7 +225,7 @@ void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t reco
                     "bandbmp_info num(%d) <= %d\n", band.record_num, record_limit);
     m_Check.InRange(band.record_num >= 1, "bandbmp_info num(%d) >= 1\n", band.record_num);
     const std::span areas(band.areas, static_cast<size_t>(band.area_num));
-    for (int32_t i = 0; i < band.record_num; ++i) {
+    for (int32_t i = 0; i < std::min<int64_t>(band.record_num, std::ssize(m_Description.Images())); ++i) {
         const bandbmp_info2& record = band.records[i];
         const int32_t stride = record.bytes_for_next_line;
         const int64_t line = LineBytes(m_Description, areas, static_cast<size_t>(i), record.area_info_index);
@@ -241,6 +242,12 @@ KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, i
     const auto images = m_Description.Images();
     BandRecords copies;
     for (int32_t i = 0; i < band.record_num; ++i) {
+        // Records beyond the images are the host's miscount, which the job controller refuses before it looks at a
+        // record: they are not read, since the host's array may end before them.
+        if (i >= std::ssize(images)) {
+            copies.AddWithoutChannels(0, 0);
+            continue;
+        }
         const bandbmp_info2& record = band.records[i];
         // The job controller refuses a record without pointers, in the order of its own checks.
         if (!record.pp_bits) {
@@ -248,8 +255,7 @@ KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, i
             continue;
         }
         const auto channels = copies.Add(record.bytes_for_next_line, record.area_info_index);
-        if (i < std::ssize(images))
-            std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
+        std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
     }
     return job.BandOut({band.areas, static_cast<size_t>(band.area_num)}, copies.View());
 }

@@ -5,6 +5,7 @@
 
 #include "base/util/byte_order.h"
 #include "samples/command_resource_builder.h"
+#include "tests/support/guarded_copies.h"
 #include "tests/support/test_host.h"
 
 namespace kova::test {
@@ -131,6 +132,25 @@ TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
     ASSERT_EQ(host.EndPage(), KOVA_OK);
     EXPECT_EQ(host.output, reference);
     EXPECT_EQ(host.Log("IMG_p1_i0.dat").size(), 256U * HEIGHT);
+}
+
+// The host's one record is the last of its memory.
+TEST(BandRoad, ReadsNoRecordBeyondTheImagesOfThePage) {
+    const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
+    const std::vector<uint8_t> pixels(32 * 4);
+    const uint8_t* channels[] = {pixels.data()};
+    TestHost host;
+    host.EnableLogs();
+    ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    GuardedCopies copies;
+    const area_info* area =
+        copies.Of(area_info{{0, 0, 8, 4}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}});
+    const bandbmp_info2* record = copies.Of(bandbmp_info2{channels, 32, 0});
+    EXPECT_EQ(Kova().BandOut2(host.handle, 1, area, 2, record, 0), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(host.Message(), "image_info_num(1) != bandbmp_info_num(2)\n");
+    EXPECT_EQ(Kova().BandOut2(host.handle, 1, area, 1, record, 0), KOVA_OK);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
 
 TEST(BandRoad, FeedsABannerAcrossTheClippedEndOfAPage) {

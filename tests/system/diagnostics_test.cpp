@@ -247,8 +247,9 @@ TEST(ApiLog, DescribesNoMoreOfABandThanItsChecksAccept) {
         EXPECT_EQ(Kova().BandOut(host.handle, areas, area, records, record), KOVA_ERR_PARAM_OUTRANGE);
         EXPECT_EQ(Kova().BandOut2(host.handle, areas, area, records, record2, 0), KOVA_ERR_PARAM_OUTRANGE);
     }
-    // KOVA_BandOut reads a record for each image, and no more.
+    // The band calls read a record for each image, and no more.
     EXPECT_EQ(Kova().BandOut(host.handle, 1, area, 2, record), KOVA_ERR_PARAM_OUTRANGE);
+    EXPECT_EQ(Kova().BandOut2(host.handle, 1, area, 2, record2, 0), KOVA_ERR_PARAM_OUTRANGE);
     EXPECT_EQ(Kova().BandOut2(host.handle, 1, area, 1, record2, 0), KOVA_OK);
     EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
