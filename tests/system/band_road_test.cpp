@@ -138,7 +138,7 @@ TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
 TEST(BandRoad, ReadsNoRecordBeyondTheImagesOfThePage) {
     const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
     const std::vector<uint8_t> pixels(32 * 4);
-    const uint8_t* channels[] = {pixels.data()};
+    const uint8_t* const channels[] = {pixels.data(), pixels.data() + 1, pixels.data() + 2, pixels.data() + 3};
     TestHost host;
     host.EnableLogs();
     ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
