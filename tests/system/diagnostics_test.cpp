@@ -122,84 +122,63 @@ struct GuardedPage {
 };
 
 TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
-    // Each case raises one count above the single record that the host gave: far above, or just above what the print
-    // mode allows a page (4 images and 1 CCC image, 4 conversions, 4 inks, 1 out group, 1 CCC record).
-    using Fault = std::function<void(GuardedPage&, GuardedCopies&)>;
-    const std::pair<const char*, Fault> faults[] = {
-        {"image_info_num", [](GuardedPage& page, GuardedCopies&) { page.image_count = 1000; }},
-        {"data_ch_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.images[0].data_ch_num = 1000;
+    // Each case raises one count above the single record that the host gave: far above, and, where the print mode
+    // allows a page fewer than any page may have (4 images and 1 CCC image, 4 conversions, 4 inks, 1 out group, 1 CCC
+    // record), just above that.
+    constexpr int32_t FAR_ABOVE = 1000;
+    using Fault = std::function<void(GuardedPage&, GuardedCopies&, int32_t count)>;
+    const struct {
+        const char* name;
+        int32_t above_mode = 0;
+        Fault fault;
+    } faults[] = {
+        {"image_info_num", 6, [](GuardedPage& page, GuardedCopies&, int32_t count) { page.image_count = count; }},
+        {"data_ch_num", 0,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.images[0].data_ch_num = count;
              page.images[0].p_data_ch_code = copies.Of(KOVA_CH_RGB);
          }},
-        {"conv_info_num", [](GuardedPage& page, GuardedCopies&) { page.conversion_count = 1000; }},
-        {"CONV_INFO out_ink_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.conversions[0].out_ink_num = 1000;
+        {"conv_info_num", 5, [](GuardedPage& page, GuardedCopies&, int32_t count) { page.conversion_count = count; }},
+        {"CONV_INFO out_ink_num", 5,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.conversions[0].out_ink_num = count;
              page.conversions[0].p_out_ink_code = copies.Of(KOVA_INKSET_ALL);
          }},
         // The checks stop at the first custom parameter that they refuse.
-        {"custom_param_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.conversions[0].custom_param_num = 1000;
+        {"custom_param_num", 0,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.conversions[0].custom_param_num = count;
              page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{KOVA_PARAM_INK_PERCENT, 1, nullptr});
          }},
-        {"custom_param_num over an unknown parameter",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.conversions[0].custom_param_num = 1000;
+        {"custom_param_num over an unknown parameter", 0,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.conversions[0].custom_param_num = count;
              page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{-5, 1, copies.Of(50)});
          }},
-        {"out_group_info_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.base.out_group_info_num = 1000;
+        {"out_group_info_num", 2,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.base.out_group_info_num = count;
              page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
          }},
-        {"OUTGROUP out_ink_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
+        {"OUTGROUP out_ink_num", 5,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
              page.base.out_group_info_num = 1;
-             page.base.p_out_group_info = copies.Of(OUTGROUP{1000, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
+             page.base.p_out_group_info = copies.Of(OUTGROUP{count, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
          }},
-        {"use_conv_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
+        {"use_conv_num", 0,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
              page.base.out_group_info_num = 1;
-             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1000, copies.Of(0)});
+             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), count, copies.Of(0)});
          }},
-        {"color_conv_ch_info_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.base.color_conv_ch_info_num = 1000;
+        {"color_conv_ch_info_num", 2,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.base.color_conv_ch_info_num = count;
              page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1, copies.Of(0), copies.Of(128)});
          }},
-        {"color_conv_index_value_num",
-         [](GuardedPage& page, GuardedCopies& copies) {
+        {"color_conv_index_value_num", 5,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
              page.base.color_conv_ch_info_num = 1;
-             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1000, copies.Of(0), copies.Of(128)});
-         }},
-        {"image_info_num above the print mode's", [](GuardedPage& page, GuardedCopies&) { page.image_count = 6; }},
-        {"conv_info_num above the print mode's", [](GuardedPage& page, GuardedCopies&) { page.conversion_count = 5; }},
-        {"CONV_INFO out_ink_num above the print mode's",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.conversions[0].out_ink_num = 5;
-             page.conversions[0].p_out_ink_code = copies.Of(KOVA_INKSET_ALL);
-         }},
-        {"OUTGROUP out_ink_num above the print mode's",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.base.out_group_info_num = 1;
-             page.base.p_out_group_info = copies.Of(OUTGROUP{5, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
-         }},
-        {"out_group_info_num above the print mode's",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.base.out_group_info_num = 2;
-             page.base.p_out_group_info = copies.Of(OUTGROUP{1, copies.Of(KOVA_INKSET_ALL), 1, copies.Of(0)});
-         }},
-        {"color_conv_ch_info_num above the print mode's",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.base.color_conv_ch_info_num = 2;
-             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 1, copies.Of(0), copies.Of(128)});
-         }},
-        {"color_conv_index_value_num above the print mode's",
-         [](GuardedPage& page, GuardedCopies& copies) {
-             page.base.color_conv_ch_info_num = 1;
-             page.base.p_color_conv_ch_info = copies.Of(CCC{1, 5, copies.Of(0), copies.Of(128)});
+             page.base.p_color_conv_ch_info = copies.Of(CCC{1, count, copies.Of(0), copies.Of(128)});
          }},
     };
 
@@ -207,19 +186,22 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
     HostInMode quiet(MODE_SCREENED);
     HostInMode logged(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
     for (TestHost* host : {&quiet, &logged}) ASSERT_EQ(host->StartJob(), KOVA_OK);
-    for (const auto& [name, fault] : faults) {
-        SCOPED_TRACE(name);
-        KovaErrorCode codes[2];
-        for (int i = 0; TestHost * host : {&quiet, &logged}) {
-            const PageRecords records(page);
-            GuardedCopies copies;
-            GuardedPage call(records, copies);
-            fault(call, copies);
-            codes[i++] = Kova().StartPage(host->handle, &call.base, call.image_count, call.images,
-                                          call.conversion_count, call.conversions);
+    for (const auto& [name, above_mode, fault] : faults) {
+        for (const int32_t count : {FAR_ABOVE, above_mode}) {
+            if (count == 0) continue;
+            SCOPED_TRACE(testing::Message() << name << " = " << count);
+            KovaErrorCode codes[2];
+            for (int i = 0; TestHost * host : {&quiet, &logged}) {
+                const PageRecords records(page);
+                GuardedCopies copies;
+                GuardedPage call(records, copies);
+                fault(call, copies, count);
+                codes[i++] = Kova().StartPage(host->handle, &call.base, call.image_count, call.images,
+                                              call.conversion_count, call.conversions);
+            }
+            EXPECT_NE(codes[0], KOVA_OK);
+            EXPECT_EQ(codes[1], codes[0]);
         }
-        EXPECT_NE(codes[0], KOVA_OK);
-        EXPECT_EQ(codes[1], codes[0]);
     }
     const std::string log = logged.Log("API.log");
     EXPECT_TRUE(Has(log, "\t image_info_num = 1000\n\t p_image_info\n\t conv_info_num = 1\n"));
