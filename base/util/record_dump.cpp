@@ -78,13 +78,16 @@ void WriteColorConvChannels(RecordWriter& out, int32_t count, const CCC* records
 
 template <typename T>
 void WriteCustomValues(RecordWriter& out, const T* values, int32_t count) {
-    if (!values) return out.Line("\t\t\t\t the_value = NULL\n");
     const int32_t shown = std::clamp(count, 0, DUMPED_VALUES_MAX);
     out.List("\t\t\t\t the_value = ", values, std::min(shown, VALUES_PER_LINE));
     for (int32_t first = VALUES_PER_LINE; first < shown; first += VALUES_PER_LINE) {
         out.List("\t\t\t\t\t\t ", values + first, std::min(shown - first, VALUES_PER_LINE));
     }
     if (count > shown) out.Line("\t\t\t\t\t\t ...(more data exist)\n");
+}
+
+size_t UncheckedValueSize(const KOVA_CUSTOM_PARAM& param) {
+    return FindIdIndex(BYTE_PARAMS, param.id) >= 0 ? 1 : sizeof(int32_t);
 }
 
 void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM* params,
@@ -97,12 +100,18 @@ void WriteCustomParams(RecordWriter& out, int32_t count, const KOVA_CUSTOM_PARAM
         const KOVA_CUSTOM_PARAM& param = params[i];
         out.Field("\t\t\t\t id =  %d\n", param.id);
         out.Field("\t\t\t\t num = %d\n", param.num);
-        if (FindIdIndex(BYTE_PARAMS, param.id) >= 0) {
+        // Asked before any value is read: the host's array may be shorter than a count that the checks refuse.
+        const std::optional<size_t> value_size = accepted ? accepted(param) : UncheckedValueSize(param);
+        if (!param.the_value) {
+            out.Line("\t\t\t\t the_value = NULL\n");
+        } else if (!value_size) {
+            out.Line("\t\t\t\t the_value = \n");
+        } else if (*value_size == 1) {
             WriteCustomValues(out, static_cast<const uint8_t*>(param.the_value), param.num);
         } else {
             WriteCustomValues(out, static_cast<const int32_t*>(param.the_value), param.num);
         }
-        if (accepted && !accepted(param)) return;
+        if (!value_size) return;
     }
 }
 

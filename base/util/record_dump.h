@@ -3,15 +3,18 @@
 // refuse before they read the list, is shown but not followed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "include/kova/kova.h"
 
 namespace kova {
 
-// Whether the page's checks accept a custom parameter.
-using CustomParamCheck = std::function<bool(const KOVA_CUSTOM_PARAM&)>;
+// For a custom parameter that the page's checks accept, and so read all of its values, the bytes of each value;
+// nothing for one that they refuse, which they read none of.
+using CustomParamCheck = std::function<std::optional<size_t>(const KOVA_CUSTOM_PARAM&)>;
 
 // The longest list of each kind that the page's checks read. The defaults are the most that any page may have.
 struct RecordLimits {
@@ -22,7 +25,7 @@ struct RecordLimits {
     int32_t cccs = KOVA_CCC_NUM_MAX;
     int32_t ccc_values = KOVA_CCC_NUM_MAX;
     // The checks stop at the first custom parameter that they refuse, and so does the dump of a conversion's list;
-    // without it, every entry is shown.
+    // without it, every entry is shown, with the values of the byte parameters as bytes and all others as int32_t.
     CustomParamCheck custom_param_accepted;
 };
 

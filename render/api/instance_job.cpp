@@ -94,8 +94,9 @@ KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, 
     RecordLimits limits;
     if (m_Logger.IsLevel(LOG_LEVEL_API)) {
         limits = ReadRecordLimits(m_Params);
-        limits.custom_param_accepted = [&](const KOVA_CUSTOM_PARAM& custom) {
-            return IsCustomParamAccepted(m_Params, custom);
+        limits.custom_param_accepted = [&](const KOVA_CUSTOM_PARAM& custom) -> std::optional<size_t> {
+            if (!IsCustomParamAccepted(m_Params, custom)) return std::nullopt;
+            return m_Table.Find(*m_Params.ConvertParamID(custom.id))->ElementSize();
         };
     }
     m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info, limits);

@@ -155,6 +155,13 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
              page.conversions[0].custom_param_num = count;
              page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{-5, 1, copies.Of(50)});
          }},
+        // A scalar parameter takes one value.
+        {"KOVA_CUSTOM_PARAM num", 2,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.conversions[0].custom_param_num = 1;
+             page.conversions[0].p_custom_param =
+                 copies.Of(KOVA_CUSTOM_PARAM{KOVA_PARAM_COLOR_ADJUST_FIRST, count, copies.Of(0)});
+         }},
         {"out_group_info_num", 2,
          [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
              page.base.out_group_info_num = count;
@@ -207,7 +214,7 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
     EXPECT_TRUE(Has(log, "\t image_info_num = 1000\n\t p_image_info\n\t conv_info_num = 1\n"));
     EXPECT_TRUE(Has(log,
                     "\t\t\t custom_param_num =  1000\n\t\t\t p_custom_param[0]\n\t\t\t\t id =  -5\n"
-                    "\t\t\t\t num = 1\n\t\t\t\t the_value = 50 \n\t return_code"));
+                    "\t\t\t\t num = 1\n\t\t\t\t the_value = \n\t return_code"));
 }
 
 TEST(ApiLog, DescribesNoMoreOfABandThanItsChecksAccept) {
