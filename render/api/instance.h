@@ -97,6 +97,7 @@ private:
     KovaErrorCode CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit);
 
     ParamType TypeOfPublic(int32_t param_id) const;
+    bool AreValuesRead(int32_t param_id, const void* value, int32_t count);
     KovaErrorCode StoreValue(ParamID id, const void* value, int32_t count, Caller caller);
 
     ApiLogger m_Logger;

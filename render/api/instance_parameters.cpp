@@ -37,8 +37,14 @@ KovaErrorCode Instance::StoreValue(ParamID id, const void* value, int32_t count,
     return code;
 }
 
+// The checks of a write read all of the host's values or none: none when its access or count is refused.
+bool Instance::AreValuesRead(int32_t param_id, const void* value, int32_t count) {
+    const auto id = m_Params.ConvertParamID(param_id);
+    return id && m_Table.CheckCount(*id, value, count, Caller::Public) == KOVA_OK;
+}
+
 KovaErrorCode Instance::SetValue(int32_t param_id, const void* value, int32_t count) {
-    m_Logger.LogSetValue(param_id, TypeOfPublic(param_id), value, count);
+    m_Logger.LogSetValue(param_id, TypeOfPublic(param_id), value, count, AreValuesRead(param_id, value, count));
     return Logged(Run(CallEvent::WriteParameter, [&] {
         m_Check.InRange(count >= 0, "SetValue num(%d) < 0\n", count);
         JobCtrl& job = Job();

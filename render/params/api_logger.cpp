@@ -323,10 +323,10 @@ void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const
     }
 }
 
-void ApiLogger::LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const {
+void ApiLogger::LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_SetValue]\n\t param_id = %d\n\t value_num = %d\n", param_id, count);
-    entry.WriteValue(type, value, count);
+    entry.WriteValue(type, value, read ? count : 0);
 }
 
 void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count,
@@ -335,9 +335,8 @@ void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value,
     entry.Write("[KOVA_GetValue]\n\t param_id = %d\n", param_id);
     if (!count) return entry.Write("\t p_value_num = NULL\n");
     entry.Write("\t p_value_num = %d\n", *count);
-    if (filled || !value) return entry.WriteValue(type, value, *count);
     // The count of a failed call is not the buffer's.
-    entry.Write("\t p_value = \n");
+    entry.WriteValue(type, value, filled ? *count : 0);
 }
 
 void ApiLogger::LogEnumPmIndex(const FilledList& list) const {

@@ -88,7 +88,8 @@ public:
                     bool dump_pixels) const;
     void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
                      bool dump_pixels) const;
-    void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const;
+    // The values are shown only when the write's checks read them.
+    void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;
     void LogEnumPmInfoID(const FilledList& list) const;

@@ -70,19 +70,25 @@ std::span<uint8_t> ParamEntry::Bytes() {
 }
 
 KovaErrorCode ParamEntry::Check(const void* data, int32_t count) const {
+    if (const KovaErrorCode code = CheckCount(data, count)) return code;
+    if (!data || count == 0) return KOVA_OK;
+    if (m_Definition.type == ParamType::Text && !std::memchr(data, '\0', static_cast<size_t>(count)))
+        return KOVA_ERR_PARAM_OUTRANGE;
+    return CheckElements(data, count);
+}
+
+KovaErrorCode ParamEntry::CheckCount(const void* data, int32_t count) const {
     if (ElementSize() == 0) return KOVA_ERR_INTERNAL;
     if (IsScalar()) {
         if (!data || count == 0) return KOVA_ERR_PARAM_NOT_SUPPORT;
-        return count == 1 ? CheckElements(data, count) : KOVA_ERR_PARAM_OUTRANGE;
+        return count == 1 ? KOVA_OK : KOVA_ERR_PARAM_OUTRANGE;
     }
 
     const CountCheck& check = m_Definition.count_check;
     if (count < 0 || static_cast<size_t>(count) > INT32_MAX / ElementSize()) return KOVA_ERR_PARAM_OUTRANGE;
     if (!data || count == 0) return check.empty_allowed ? KOVA_OK : KOVA_ERR_PARAM_OUTRANGE;
     if (check.mode == CountCheck::Mode::Ranges && !InAnyRange(check.ranges, count)) return KOVA_ERR_PARAM_OUTRANGE;
-    if (m_Definition.type == ParamType::Text && !std::memchr(data, '\0', static_cast<size_t>(count)))
-        return KOVA_ERR_PARAM_OUTRANGE;
-    return CheckElements(data, count);
+    return KOVA_OK;
 }
 
 KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count) const {

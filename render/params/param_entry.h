@@ -75,6 +75,8 @@ public:
     std::span<uint8_t> Block() { return m_Value; }
 
     KovaErrorCode Check(const void* data, int32_t count) const;
+    // The part of Check() that reads no element: after KOVA_OK, Check() reads all `count` of them, and before it none.
+    KovaErrorCode CheckCount(const void* data, int32_t count) const;
     // Check(), then store. `data` may point into the value itself.
     KovaErrorCode Set(const void* data, int32_t count);
     // Takes the block as the value of a byte or text parameter, unchecked.

@@ -29,6 +29,8 @@ public:
     KovaErrorCode Set(ParamID id, const void* data, int32_t count, Caller caller = Caller::Internal);
     // What Set() would answer.
     KovaErrorCode CheckValue(ParamID id, const void* data, int32_t count, Caller caller = Caller::Internal);
+    // The checks of a write that come before any element is read (ParamEntry::CheckCount).
+    KovaErrorCode CheckCount(ParamID id, const void* data, int32_t count, Caller caller = Caller::Internal);
     KovaErrorCode ResetToDefault(ParamID id, Caller caller = Caller::Internal);
 
     // *count is the buffer's capacity, then the value's count; KOVA_ERR_BUFFER when that is more.

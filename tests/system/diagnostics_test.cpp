@@ -89,6 +89,8 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
         count = static_cast<int32_t>(capacity);
         Kova().GetValue(host.handle, KOVA_PARAM_COLOR_REPRODUCTION, buffer.data(), &count);
     }
+    int32_t unknown_count = 1;
+    Kova().GetValue(host.handle, 9999, Values(1).data(), &unknown_count);
 
     std::string line;
     for (int i = 0; i < 16; ++i) line += "AB ";
@@ -103,6 +105,8 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(
         Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t p_value = \n\t return_code = 2000000h"));
     EXPECT_TRUE(Has(log, "\t p_value_num = 2\n\t p_value = 0 1 \n"));
+    // A parameter that does not exist has no type to show a value by.
+    EXPECT_TRUE(Has(log, "\t param_id = 9999\n\t p_value_num = 1\n\t return_code = 3000000h"));
 }
 
 // The arguments of KOVA_StartPage, with each array copied to the end of readable memory.
