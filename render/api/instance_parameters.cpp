@@ -20,7 +20,13 @@ KovaErrorCode FillWithPmValue(const PmValue& value, int32_t* buffer, int32_t& ca
 
     InkList inks;
     if (!inks.Append(value.words)) return FromContainer(KOVA_ERR_BUFFER);
-    return FillBuffer(inks.WithoutUnusedSlots(), buffer, capacity);
+    const InkList used = inks.WithoutUnusedSlots();
+    // Without a buffer the host asks for the count, even of a set that has no inks.
+    if (!buffer) {
+        capacity = used.Count();
+        return KOVA_ERR_BUFFER;
+    }
+    return FillBuffer(used, buffer, capacity);
 }
 
 }  // namespace
