@@ -91,16 +91,12 @@ KovaErrorCode Instance::EndJob() {
 
 KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
                                   int32_t conv_info_num, const CONV_INFO* conv_info) {
-    RecordLimits limits;
-    if (m_Logger.IsLevel(LOG_LEVEL_API)) {
-        limits = ReadRecordLimits(m_Params);
-        limits.custom_param_accepted = [&](const KOVA_CUSTOM_PARAM& custom) -> std::optional<size_t> {
-            if (!IsCustomParamAccepted(m_Params, custom)) return std::nullopt;
-            return m_Table.Find(*m_Params.ConvertParamID(custom.id))->ElementSize();
-        };
-    }
-    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info, limits);
-    return Logged(Run(CallEvent::StartPage, [&] {
+    m_Logger.CountStartPage(base_info, image_info, conv_info);
+    // The records are logged as the host gave them, after the checks, so that the log reads no more of them than the
+    // checks did. Page set-up writes a paper size into the host's BASE_INFO.
+    const BASE_INFO given = base_info ? *base_info : BASE_INFO{};
+    HostReads reads;
+    const KovaErrorCode code = Run(CallEvent::StartPage, [&] {
         JobCtrl& job = Job();
         m_Check.Supported(base_info, "base_info = NULL\n");
         m_Check.Supported(image_info, "image_info = NULL\n");
@@ -109,16 +105,22 @@ KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, 
         // Once so that the rules can supply a paper size, and again since the stored page may have a larger one.
         SetUpPage(m_Params, *base_info, m_Check);
         const KovaErrorCode stored =
-            m_Description.SetPage(base_info, image_info_num, image_info, conv_info_num, conv_info);
+            m_Description.SetPage(base_info, image_info_num, image_info, conv_info_num, conv_info, &reads);
         m_Check.Require(stored == KOVA_OK, stored, "%s", m_Description.Message());
         SetUpPage(m_Params, m_Description.BaseInfo(), m_Check);
         if (auto log = m_Logger.OpenTableLog()) m_Table.Dump(*log, false);
 
-        const KovaErrorCode code = job.StartPage();
-        const bool silent = code == KOVA_OK || (code & KOVA_CATEGORY_MASK) == KOVA_ERR_SEQUENCE;
-        m_Check.Require(silent, code, "(JOBCtrl StartPage error)\n");
-        return code;
-    }));
+        const KovaErrorCode started = job.StartPage();
+        const bool silent = started == KOVA_OK || (started & KOVA_CATEGORY_MASK) == KOVA_ERR_SEQUENCE;
+        m_Check.Require(silent, started, "(JOBCtrl StartPage error)\n");
+        return started;
+    });
+    const RecordSource source = {&reads, [&](int32_t id) -> size_t {
+                                     const auto internal_id = m_Params.ConvertParamID(id);
+                                     return internal_id ? m_Table.Find(*internal_id)->ElementSize() : 0;
+                                 }};
+    m_Logger.LogStartPage(base_info ? &given : nullptr, image_info_num, image_info, conv_info_num, conv_info, source);
+    return Logged(code);
 }
 
 KovaErrorCode Instance::EndPage(int32_t terminate) {

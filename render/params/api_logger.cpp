@@ -245,15 +245,17 @@ void ApiLogger::LogStartJob() {
     LogCall("KOVA_StartJob");
 }
 
+void ApiLogger::CountStartPage(const BASE_INFO* base_info, const IMAGE_INFO* image_info, const CONV_INFO* conv_info) {
+    if (base_info && image_info && conv_info && !m_InRepeatMode) ++m_PageCounter;
+}
+
 void ApiLogger::LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                             int32_t conv_info_num, const CONV_INFO* conv_info, const RecordLimits& limits) {
-    if (!base_info || !image_info || !conv_info) return;
-    if (!m_InRepeatMode) ++m_PageCounter;
-    if (!IsLevel(LOG_LEVEL_API)) return;
+                             int32_t conv_info_num, const CONV_INFO* conv_info, const RecordSource& source) const {
+    if (!base_info || !image_info || !conv_info || !IsLevel(LOG_LEVEL_API)) return;
     LogCall("KOVA_StartPage");
-    DumpBaseInfo(m_ApiLogPath.CStr(), base_info, 0, limits);
-    DumpImageInfo(m_ApiLogPath.CStr(), image_info_num, image_info, 0, limits);
-    DumpConvInfo(m_ApiLogPath.CStr(), conv_info_num, conv_info, 0, limits);
+    DumpBaseInfo(m_ApiLogPath.CStr(), base_info, 0, source);
+    DumpImageInfo(m_ApiLogPath.CStr(), image_info_num, image_info, 0, source);
+    DumpConvInfo(m_ApiLogPath.CStr(), conv_info_num, conv_info, 0, source);
 }
 
 void ApiLogger::LogEndPage(int32_t terminate) const {

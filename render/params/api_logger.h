@@ -75,9 +75,11 @@ public:
     void LogCreateInstance(const char* ini_path) const;
     void LogCreateInstance2(const char* ini_path, int32_t spool_func_type) const;
     void LogStartJob();
-    // The records are shown before they are checked, as far as `limits` say that the checks read them.
+    // Before the records are checked.
+    void CountStartPage(const BASE_INFO* base_info, const IMAGE_INFO* image_info, const CONV_INFO* conv_info);
+    // After the checks: the records as the host gave them, as far as the checks read them.
     void LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                      int32_t conv_info_num, const CONV_INFO* conv_info, const RecordLimits& limits);
+                      int32_t conv_info_num, const CONV_INFO* conv_info, const RecordSource& source) const;
     void LogEndPage(int32_t terminate) const;
     void LogStartRepeatMode();
     void LogDoRepeat();

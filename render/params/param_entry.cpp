@@ -69,12 +69,16 @@ std::span<uint8_t> ParamEntry::Bytes() {
     return ElementSize() == 1 ? Block() : std::span<uint8_t>();
 }
 
-KovaErrorCode ParamEntry::Check(const void* data, int32_t count) const {
+KovaErrorCode ParamEntry::Check(const void* data, int32_t count, HostReads* reads) const {
     if (const KovaErrorCode code = CheckCount(data, count)) return code;
     if (!data || count == 0) return KOVA_OK;
-    if (m_Definition.type == ParamType::Text && !std::memchr(data, '\0', static_cast<size_t>(count)))
-        return KOVA_ERR_PARAM_OUTRANGE;
-    return CheckElements(data, count);
+    if (m_Definition.type == ParamType::Text) {
+        const void* end = std::memchr(data, '\0', static_cast<size_t>(count));
+        const auto read = end ? static_cast<const char*>(end) + 1 - static_cast<const char*>(data) : count;
+        if (reads) reads->Note(data, static_cast<size_t>(read));
+        if (!end) return KOVA_ERR_PARAM_OUTRANGE;
+    }
+    return CheckElements(data, count, reads);
 }
 
 KovaErrorCode ParamEntry::CheckCount(const void* data, int32_t count) const {
@@ -91,7 +95,7 @@ KovaErrorCode ParamEntry::CheckCount(const void* data, int32_t count) const {
     return KOVA_OK;
 }
 
-KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count) const {
+KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count, HostReads* reads) const {
     const ValueCheck& check = m_Definition.value_check;
     if (check.mode == ValueCheck::Mode::ExistingFile) {
         if (m_Definition.type != ParamType::Text) return KOVA_ERR_INTERNAL;
@@ -101,6 +105,7 @@ KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count) const {
 
     const auto bytes = View(data, count);
     for (size_t offset = 0; offset < bytes.size(); offset += ElementSize()) {
+        if (reads) reads->Note(&bytes[offset], ElementSize());
         const int32_t value = ElementAt(bytes, offset, m_Definition.type);
         const bool allowed =
             check.mode == ValueCheck::Mode::Ranges ? InAnyRange(check.ranges, value) : Contains(check.list, value);

@@ -121,6 +121,53 @@ std::vector<CarelessCall> CarelessCalls() {
                  records.conversions[0].p_custom_param = custom;
              });
          }},
+        {"KOVA_StartPage with two conversions over one, after a refused image", InJob, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             PageRecords records(PAGE);
+             records.images[0].image_res_x = 0;
+             return Kova().StartPage(host.handle, &records.base, 1, records.images.data(), 2,
+                                     copies.Of(records.conversions[0]));
+         }},
+        {"KOVA_StartPage with two images over one, the first of ready-made dots", InJob, SUPPORT,
+         [](TestHost& host, GuardedCopies& copies) {
+             const TestPage dots = {{{DotFormat(4, 2), 8, 4, Noise(4)}, FlatRgb(8, 4, 0, 0, 0)}};
+             PageRecords records(dots);
+             return Kova().StartPage(host.handle, &records.base, 3,
+                                     copies.Of(std::span<const IMAGE_INFO>(records.images)), 1,
+                                     records.conversions.data());
+         }},
+        {"KOVA_StartPage with three out inks over one that is refused", InJob, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             return StartPageWith(host, [&](PageRecords& records) {
+                 records.conversions[0].out_ink_num = 3;
+                 records.conversions[0].p_out_ink_code = One(copies, int32_t{9999});
+             });
+         }},
+        {"KOVA_StartPage with three ink percentages over one that is refused", InJob, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             const KOVA_CUSTOM_PARAM* custom =
+                 copies.Of(KOVA_CUSTOM_PARAM{KOVA_PARAM_INK_PERCENT, 3, One(copies, int32_t{999})});
+             return StartPageWith(host, [&](PageRecords& records) {
+                 records.conversions[0].custom_param_num = 1;
+                 records.conversions[0].p_custom_param = custom;
+             });
+         }},
+        {"KOVA_StartPage with an out group of three conversions over one that is refused", InJob, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             const OUTGROUP* group = copies.Of(OUTGROUP{0, One<int32_t>(copies), 3, One(copies, int32_t{-1})});
+             return StartPageWith(host, [&](PageRecords& records) {
+                 records.base.out_group_info_num = 1;
+                 records.base.p_out_group_info = group;
+             });
+         }},
+        {"KOVA_StartPage with a CCC of two values over one that is refused", InJob, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             const TestPage page = {{FlatRgb(8, 4, 0, 0, 0), {CccFormat(), 8, 4, Noise(256)}}};
+             PageRecords records(page);
+             records.base.color_conv_ch_info_num = 1;
+             records.base.p_color_conv_ch_info = copies.Of(CCC{1, 2, One(copies, int32_t{-1}), One<int32_t>(copies)});
+             return host.StartPage(records);
+         }},
         {"KOVA_StartPage with more images than the print mode takes, over one", InJob, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
              PageRecords records(PAGE);
