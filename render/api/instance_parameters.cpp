@@ -43,10 +43,12 @@ KovaErrorCode Instance::StoreValue(ParamID id, const void* value, int32_t count,
     return code;
 }
 
-// The checks of a write read all of the host's values or none: none when its access or count is refused.
+// A write reads all of the host's values or none: none when the call is out of order, or the parameter's access or the
+// count is refused.
 bool Instance::AreValuesRead(int32_t param_id, const void* value, int32_t count) {
     const auto id = m_Params.ConvertParamID(param_id);
-    return id && m_Table.CheckCount(*id, value, count, Caller::Public) == KOVA_OK;
+    return m_Order.Check(CallEvent::WriteParameter) && m_Job && id &&
+           m_Table.CheckCount(*id, value, count, Caller::Public) == KOVA_OK;
 }
 
 KovaErrorCode Instance::SetValue(int32_t param_id, const void* value, int32_t count) {

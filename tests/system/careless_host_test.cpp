@@ -103,8 +103,8 @@ std::vector<CarelessCall> CarelessCalls() {
         {"KOVA_EndRepeatMode outside repeat mode", InJob, SEQUENCE,
          [](TestHost& host, GuardedCopies&) { return Kova().EndRepeatMode(host.handle); }},
         {"KOVA_StartJob in a page", InPage, SEQUENCE, [](TestHost& host, GuardedCopies&) { return host.StartJob(); }},
-        {"KOVA_SetValue in a page", InPage, SEQUENCE,
-         [](TestHost& host, GuardedCopies& copies) { return SetOne(host, copies, KOVA_PARAM_THREAD_COUNT, 1); }},
+        {"KOVA_SetValue of four ink percentages over one, in a page", InPage, SEQUENCE,
+         [](TestHost& host, GuardedCopies& copies) { return SetOne(host, copies, KOVA_PARAM_INK_PERCENT, 4); }},
 
         // Pages
         {"KOVA_StartPage without a BASE_INFO", InJob, SUPPORT,
