@@ -35,8 +35,8 @@ void CopyDots(const uint8_t* row, int64_t first, int64_t step, int bits, int32_t
     for (int64_t x = 0; x < count; ++x) {
         const int64_t from = (first + x * step) * bits;
         const int64_t to = x * bits;
-        const auto dot = static_cast<uint8_t>(row[from / 8] >> (8 - bits - from % 8) & mask);
-        out[to / 8] |= static_cast<uint8_t>(dot << (8 - bits - to % 8));
+        const auto dot = static_cast<uint8_t>(row[from / CHAR_BIT] >> (CHAR_BIT - bits - from % CHAR_BIT) & mask);
+        out[to / CHAR_BIT] |= static_cast<uint8_t>(dot << (CHAR_BIT - bits - to % CHAR_BIT));
     }
 }
 
