@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "render/job/band/band_checks.h"
-#include "render/job/band/band_sampling.h"
 
 namespace kova::render {
 namespace {
@@ -83,7 +82,7 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
     return KOVA_OK;
 }
 
-KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
+KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) {
     const HSCtrl& page = m_Context.description;
     if (const KovaErrorCode code =
             m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, host); })) {
@@ -103,7 +102,9 @@ KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
     }
     if (!has_pixels) return KOVA_OK;
     band = MakeBand(prepared, page.Images());
-    return sampling ? PointAtSamples(band, host, step) : KOVA_OK;
+    if (!sampling) return KOVA_OK;
+    if (const KovaErrorCode code = PointAtSamples(band, host, step)) return code;
+    return m_SampleCopies.Make(band, host, page.CccImages(), step);
 }
 
 KovaErrorCode BandRoad::HalftoneAndOutput(const Band& band) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "render/job/band/band.h"
+#include "render/job/band/band_sampling.h"
 #include "render/job/band/depth_reducer.h"
 #include "render/job/halftone/halftone_processor.h"
 #include "render/job/job_ctrl.h"
@@ -58,13 +59,14 @@ protected:
 
 private:
     // Leaves `band` without images when sampling finds no pixel in it.
-    KovaErrorCode PrepareBand(const BandRecords& host, Band& band) const;
+    KovaErrorCode PrepareBand(const BandRecords& host, Band& band);
     KovaErrorCode FlushPage();
     KovaErrorCode OutputNewLines();
 
     int32_t m_PageKind = KOVA_PAGE_CUT_PAPER;
     int32_t m_NextRow = 0;      // where the last band's clip ended
     int64_t m_NextHostRow = 0;  // the same in the host's rows, which sampling does not scale
+    SampleCopies m_SampleCopies;
     DepthReducer m_Reducer;
 };
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "base/util/arithmetic.h"
 #include "base/util/byte_order.h"
 #include "samples/command_resource_builder.h"
 #include "tests/support/guarded_copies.h"
@@ -170,17 +172,31 @@ TEST(BandRoad, FeedsABannerAcrossTheClippedEndOfAPage) {
     EXPECT_EQ(host.Printed().pages.at(0).planes, Print(InkPage(WIDTH, 400, both)));
 }
 
+// The dot counters of a page whose ink is estimated from every (skip + 1)-th pixel of every (skip + 1)-th line.
+std::vector<uint8_t> EstimatedDots(const TestPage& page, int32_t skip, const std::function<void(TestHost&)>& send) {
+    TestHost host;
+    EXPECT_EQ(host.Create(), KOVA_OK);
+    EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+    EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
+    EXPECT_EQ(host.StartJob(), KOVA_OK);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    send(host);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    EXPECT_TRUE(host.output.empty());
+    return host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+}
+
 TEST(BandRoad, EstimatesInkFromThePixelsAtMultiplesOfTheStep) {
     constexpr int32_t STEP = 3;
     const auto count = [](const TestPage& page, int32_t skip, const Values& bands) {
-        TestHost host;
-        EXPECT_EQ(host.Create(), KOVA_OK);
-        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
-        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
-        EXPECT_EQ(host.StartJob(), KOVA_OK);
-        EXPECT_EQ(host.PrintPage(page, bands), KOVA_OK);
-        EXPECT_TRUE(host.output.empty());
-        return host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+        return EstimatedDots(page, skip, [&](TestHost& host) {
+            const int32_t height = page.images[0].Info().image_size_y;
+            for (int32_t top = 0, band = 0; top < height; ++band) {
+                const int32_t bottom = std::min(top + bands[band % bands.size()], height);
+                EXPECT_EQ(host.Band(page, top, bottom), KOVA_OK);
+                top = bottom;
+            }
+        });
     };
     const auto samples = [noise = Noise(256)](int32_t x, int32_t y, int32_t ink) {
         return noise(STEP * x, STEP * y, ink);
@@ -191,6 +207,96 @@ TEST(BandRoad, EstimatesInkFromThePixelsAtMultiplesOfTheStep) {
     EXPECT_NE(expected, std::vector<uint8_t>(expected.size()));
     EXPECT_EQ(count(InkPage(46, 100, Noise(256)), STEP - 1, {7, 1, 50}), expected);
     EXPECT_EQ(count(InkPage(46, 100, wide, KOVA_DATA_INK_16), STEP - 1, {11}), expected);
+}
+
+struct ImageSource {
+    ImageFormat format;
+    SampleFunction sample;
+};
+
+// A page whose images the test can draw again from any column on.
+struct DrawnPage {
+    DrawnPage(std::vector<ImageSource> images, int32_t page_width, int32_t page_height)
+        : sources(std::move(images)), width(page_width), height(page_height) {
+        for (const auto& [format, sample] : sources) page.images.emplace_back(format, width, height, sample);
+    }
+
+    std::vector<ImageSource> sources;
+    int32_t width;
+    int32_t height;
+    TestPage page;
+};
+
+// The dots counted when the page comes as one band of its columns from `left` on, whose images are of their own and
+// begin at the band's first pixel, as a host that draws each band into a fresh buffer sends them.
+std::vector<uint8_t> EstimatedFromColumn(const DrawnPage& drawn, int32_t skip, int32_t left) {
+    return EstimatedDots(drawn.page, skip, [&](TestHost& host) {
+        std::vector<HostImage> images;
+        for (const auto& [format, sample] : drawn.sources) {
+            images.emplace_back(format, drawn.width - left, drawn.height,
+                                [&](int32_t x, int32_t y, int32_t channel) { return sample(x + left, y, channel); });
+        }
+        std::vector<std::vector<const uint8_t*>> lines;
+        std::vector<bandbmp_info2> records;
+        for (const HostImage& image : images)
+            records.push_back({lines.emplace_back(image.Line(0)).data(), image.Stride(), 0});
+        const area_info area = {{left, 0, drawn.width, drawn.height},
+                                {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, static_cast<int32_t>(records.size()), records.data(), 0),
+                  KOVA_OK);
+    });
+}
+
+constexpr int32_t FIRST_INKED_COLUMN = 12;  // a band that begins at or before it holds the whole picture
+constexpr int32_t BAND_STARTS[] = {0, 1, 2, 3, 5, 10, 11, FIRST_INKED_COLUMN};
+
+SampleFunction RightOfTheMargin(SampleFunction sample) {
+    return [=](int32_t x, int32_t y, int32_t channel) { return x < FIRST_INKED_COLUMN ? 0 : sample(x, y, channel); };
+}
+
+TEST(BandRoad, EstimatesReadyMadeDotsFromThoseAtMultiplesOfTheStepWhereverTheBandBegins) {
+    constexpr int32_t STEP = 2;
+    const DrawnPage drawn({{DotFormat(INKS, 2), RightOfTheMargin(Noise(4))}}, 64, 8);
+    std::vector<uint8_t> expected(3 * INKS * sizeof(uint64_t));
+    for (int32_t y = 0; y < drawn.height; y += STEP) {
+        for (int32_t x = 0; x < drawn.width; x += STEP) {
+            for (int32_t ink = 0; ink < INKS; ++ink) {
+                if (const int dot = drawn.sources[0].sample(x, y, ink))
+                    ++expected[(3 * ink + dot - 1) * sizeof(uint64_t)];
+            }
+        }
+    }
+    for (const int32_t left : BAND_STARTS) EXPECT_EQ(EstimatedFromColumn(drawn, STEP - 1, left), expected) << left;
+}
+
+// The channel that picks each pixel's conversion is sampled at the pixels that it picks for.
+TEST(BandRoad, EstimatesAColourConvertChannelPageFromThePixelsAtMultiplesOfTheStepWhereverTheBandBegins) {
+    constexpr int32_t WIDTH_IN_PIXELS = 45, HEIGHT_IN_PIXELS = 30, STEP = 2;
+    const auto draw = [](int32_t scale, int32_t width, int32_t height) {
+        const auto scaled = [scale](SampleFunction sample) -> SampleFunction {
+            return [=](int32_t x, int32_t y, int32_t c) { return sample(scale * x, scale * y, c); };
+        };
+        const auto at_half_resolution = [](ImageFormat format) {
+            format.dpi = SAMPLE_PRINT_RESOLUTION / 2;
+            return format;
+        };
+        const SampleFunction choice = [pick = Noise(3, 9)](int32_t x, int32_t y, int32_t c) {
+            return 100 * pick(x, y, c);
+        };
+        DrawnPage drawn({{at_half_resolution(InkFormat(INKS)), scaled(RightOfTheMargin(Noise(256, 1)))},
+                         {at_half_resolution(InkFormat(INKS)), scaled(RightOfTheMargin(Noise(256, 2)))},
+                         {at_half_resolution(CccFormat()), scaled(choice)}},
+                        width, height);
+        drawn.page.conversions = {{0}, {1}};
+        drawn.page.cccs = {{2, {0, 1}, {100, 200}}};
+        return drawn;
+    };
+
+    const auto expected =
+        EstimatedFromColumn(draw(STEP, CeilDiv(WIDTH_IN_PIXELS, STEP), CeilDiv(HEIGHT_IN_PIXELS, STEP)), 0, 0);
+    EXPECT_NE(expected, std::vector<uint8_t>(expected.size()));
+    const DrawnPage drawn = draw(1, WIDTH_IN_PIXELS, HEIGHT_IN_PIXELS);
+    for (const int32_t left : BAND_STARTS) EXPECT_EQ(EstimatedFromColumn(drawn, STEP - 1, left), expected) << left;
 }
 
 // Such a band is not checked against the page, so the rows that it names are not taken as printed.
