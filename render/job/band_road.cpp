@@ -53,6 +53,7 @@ KovaErrorCode BandRoad::StartPage() {
     m_NextRow = 0;
     m_NextHostRow = 0;
     m_Reducer.StartPage();
+    m_ChannelsRead = ChannelsRead(m_Context.params, m_Context.description);
 
     InkOrder inks;
     const bool repeat_mode = m_Output && m_Output->InRepeatMode();
@@ -91,7 +92,7 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
 KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
     const HSCtrl& page = m_Context.description;
     if (const KovaErrorCode code =
-            m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, host); })) {
+            m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, m_ChannelsRead, host); })) {
         return code;
     }
 

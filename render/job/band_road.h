@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "render/job/band/band.h"
+#include "render/job/band/band_checks.h"
 #include "render/job/band/depth_reducer.h"
 #include "render/job/halftone/halftone_processor.h"
 #include "render/job/job_ctrl.h"
@@ -67,6 +69,7 @@ private:
     int32_t m_NextRow = 0;      // where the last band's clip ended
     int64_t m_NextHostRow = 0;  // the same in the host's rows, which sampling does not scale
     DepthReducer m_Reducer;
+    std::vector<ChannelSet> m_ChannelsRead;  // of the page's images
 };
 
 }  // namespace kova::render
