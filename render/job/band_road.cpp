@@ -74,10 +74,9 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
     if (const KovaErrorCode code = PrepareBand({areas, records}, band)) return code;
     // A sampled band without a sample in it has passed no check of its rows, and has printed none of them.
     if (band.images.empty()) return KOVA_OK;
-    const HSCtrl& page = m_Context.description;
     m_Context.logger.DumpBand(
         dump, {static_cast<int32_t>(areas.size()), areas.data(), static_cast<int32_t>(records.size()), records.data()},
-        page.Images(), page.SkipPixels() + 1);
+        m_Context.description.HostImages());
 
     // A held line has no partner across a gap.
     if (const KovaErrorCode code = band.area.clip.top != m_NextRow ? FlushPage() : KOVA_OK) return code;

@@ -62,26 +62,30 @@ int64_t Height(const KOVA_RECT& rect) {
     return int64_t{rect.bottom} - rect.top;
 }
 
-// The height of the band's first area, if the record's own area is known to hold that many lines.
-int64_t LinesToDump(const HostBand<bandbmp_info2>& band, const bandbmp_info2& record) {
-    const auto areas = Records(band.areas, band.area_num);
-    const auto own = static_cast<size_t>(record.area_info_index);
-    if (own >= areas.size() || Height(areas[own].band_rect) < Height(areas[0].band_rect)) return 0;
-    return Height(areas[0].band_rect);
-}
-
-int64_t OwnWidth(const HostBand<bandbmp_info2>& band, const bandbmp_info2& record) {
+// The height of the band's first area, as far as the record's own area holds lines of its image: a sampled band may
+// pass its checks with a line below the image, and a column to the right of it.
+int64_t LinesToDump(const HostBand<bandbmp_info2>& band, const bandbmp_info2& record, const IMAGE_INFO& image) {
     const auto areas = Records(band.areas, band.area_num);
     const auto own = static_cast<size_t>(record.area_info_index);
     if (own >= areas.size()) return 0;
-    return std::max<int64_t>(int64_t{areas[own].band_rect.right} - areas[own].band_rect.left, 0);
+    const KOVA_RECT& rect = areas[own].band_rect;
+    const int64_t own_lines = std::min<int64_t>(Height(rect), int64_t{image.image_size_y} - rect.top);
+    return std::max<int64_t>(std::min(Height(areas[0].band_rect), own_lines), 0);
+}
+
+int64_t OwnWidth(const HostBand<bandbmp_info2>& band, const bandbmp_info2& record, const IMAGE_INFO& image) {
+    const auto areas = Records(band.areas, band.area_num);
+    const auto own = static_cast<size_t>(record.area_info_index);
+    if (own >= areas.size()) return 0;
+    const KOVA_RECT& rect = areas[own].band_rect;
+    return std::max<int64_t>(std::min(rect.right, image.image_size_x) - int64_t{rect.left}, 0);
 }
 
 // The bytes of a line from one channel's first sample to the end of its last, which is all that the halftoning reads
 // of it. Ready-made dots are packed.
-int64_t ChannelLineBytes(const IMAGE_INFO& image, int32_t sample_step, int64_t width) {
-    const int32_t pixel_size = image.bytes_for_next_pixel / sample_step;
-    if (pixel_size <= 0 || width <= 0) return HostLineBytes(image, sample_step, width);
+int64_t ChannelLineBytes(const IMAGE_INFO& image, int64_t width) {
+    const int32_t pixel_size = image.bytes_for_next_pixel;
+    if (pixel_size <= 0 || width <= 0) return HostLineBytes(image, 1, width);
     const int32_t sample_size = image.data_type < 0 ? 2 : 1;
     return (width - 1) * pixel_size + sample_size;
 }
@@ -324,9 +328,8 @@ void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const
     });
 }
 
-void ApiLogger::DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
-                         int32_t sample_step) const {
-    if (how == BandDump::None || !IsLevel(LOG_LEVEL_DATA) || sample_step <= 0) return;
+void ApiLogger::DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const {
+    if (how == BandDump::None || !IsLevel(LOG_LEVEL_DATA)) return;
     if (how == BandDump::AsLaidOut && band.record_num != std::ssize(images)) return;
     const auto records = Records(band.records, band.record_num);
     for (size_t i = 0; i < std::min(records.size(), images.size()); ++i) {
@@ -335,13 +338,12 @@ void ApiLogger::DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std:
         if (!record.pp_bits) continue;
         const auto index = static_cast<int32_t>(i);
         const std::span channels(record.pp_bits, static_cast<size_t>(image.data_ch_num));
-        const int64_t lines = LinesToDump(band, record);
-        const int64_t channel_bytes = ChannelLineBytes(image, sample_step, OwnWidth(band, record));
+        const int64_t lines = LinesToDump(band, record, image);
+        const int64_t channel_bytes = ChannelLineBytes(image, OwnWidth(band, record, image));
         const PixelLine pixels = PixelLineOf(channels, channel_bytes);
         // Channels that lie further apart than a pixel may be in memories of their own.
-        const int32_t pixel_size = image.bytes_for_next_pixel / sample_step;
         const bool one_file = how == BandDump::Interleaved ||
-                              (!IsPlanar(image) && pixels.bytes - channel_bytes < std::max(pixel_size, 1));
+                              (!IsPlanar(image) && pixels.bytes - channel_bytes < image.bytes_for_next_pixel);
         if (one_file) {
             DumpLines(m_BandDumpPrefix, 'i', index, std::nullopt, pixels.first, record.bytes_for_next_line, lines,
                       pixels.bytes);

@@ -90,9 +90,8 @@ public:
     void LogBandOut(const HostBand<bandbmp_info>& band) const;
     void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
     // Only once the band has passed its checks, which are all that say how much of the host's memory it may be read
-    // for. `images` are those of the stored page, whose pixel steps are `sample_step` times the host's.
-    void DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
-                  int32_t sample_step) const;
+    // for. `images` are those of the stored page with the host's sizes and pixel steps.
+    void DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
     void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;

@@ -347,6 +347,29 @@ TEST(BandDumps, HoldNoMoreThanTheHostsBufferMust) {
     EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
 
+TEST(BandDumps, HoldOnlyTheImagesRowsOfASampledBandThatReachesBelowIt) {
+    // Sampling every other row, 32 rows hold each of 63 and of 64.
+    constexpr int32_t WIDTH = 8;
+    const HostImage image(InkFormat(4), WIDTH, 63, Noise(256));
+    const int32_t stride = image.Stride();
+    GuardedCopies copies;
+    const uint8_t* pixels = copies.Of(std::span(image.Line(0).front(), size_t{63} * stride));
+    const std::array<const uint8_t*, 4> channels = {pixels, pixels + 1, pixels + 2, pixels + 3};
+    const area_info area = {{0, 0, WIDTH, 64}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info2 record = {channels.data(), stride, 0};
+    for (const auto logging : {LogCallsAndData, +[](TestHost&) {}}) {
+        TestHost host;
+        logging(host);
+        ASSERT_EQ(host.Create(), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {1}), KOVA_OK);
+        ASSERT_EQ(host.StartJob(), KOVA_OK);
+        ASSERT_EQ(host.StartPage(TestPage{{image}}), KOVA_OK);
+        EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), KOVA_OK);
+        EXPECT_EQ(host.Log("_i0.dat"), logging == LogCallsAndData ? std::string(pixels, pixels + 63 * stride) : "");
+    }
+}
+
 TEST(BandDumps, LeaveOutBandsThatTheChecksRefuseWithTheSameCodeAsWithoutDumps) {
     constexpr int32_t WIDTH = 8;
     struct Case {
