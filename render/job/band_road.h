@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "render/job/band/band.h"
+#include "render/job/band/band_checks.h"
 #include "render/job/band/band_sampling.h"
 #include "render/job/band/depth_reducer.h"
 #include "render/job/halftone/halftone_processor.h"
@@ -27,7 +29,8 @@ public:
     KovaErrorCode EndJob() override;
     KovaErrorCode StartPage() override;
     KovaErrorCode EndPage(int32_t terminate) override;
-    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) override;
+    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
+                          BandDump dump) override;
 
     KovaErrorCode StartRepeatMode() final;
     KovaErrorCode DoRepeat() final;
@@ -68,6 +71,7 @@ private:
     int64_t m_NextHostRow = 0;  // the same in the host's rows, which sampling does not scale
     SampleCopies m_SampleCopies;
     DepthReducer m_Reducer;
+    std::vector<ChannelSet> m_ChannelsRead;  // of the page's images
 };
 
 }  // namespace kova::render

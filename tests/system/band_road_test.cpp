@@ -136,6 +136,78 @@ TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
     EXPECT_EQ(host.Log("IMG_p1_i0.dat").size(), 256U * HEIGHT);
 }
 
+struct PrintedBand {
+    KovaErrorCode code;
+    std::string message;
+    std::vector<uint8_t> output;
+};
+
+// One band of the whole page, whose channels of `left_out` are null; the pixels end with the host's memory.
+PrintedBand PrintWithout(const TestPage& page, const std::vector<int32_t>& left_out, bool dumps) {
+    const HostImage& image = page.images.front();
+    const int32_t height = image.Info().image_size_y;
+    const auto line = image.Line(0);
+    const size_t size =
+        image.IsPlanar() ? size_t(line.size() * height * image.Stride()) : size_t(height * image.Stride());
+    GuardedCopies copies;
+    const uint8_t* pixels = copies.Of(std::span(line.front(), size));
+    std::vector<const uint8_t*> channels;
+    for (const uint8_t* channel : line) channels.push_back(pixels + (channel - line.front()));
+    for (const int32_t channel : left_out) channels[channel] = nullptr;
+
+    TestHost host;
+    if (dumps) {  // with logs, which keep the message
+        host.EnableLogs();
+        host.printer.ini["LogLevel"] = "2";
+    }
+    EXPECT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    const area_info area = {{0, 0, image.Info().image_size_x, height},
+                            {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info2 record = {channels.data(), image.Stride(), 0};
+    PrintedBand printed{Kova().BandOut2(host.handle, 1, &area, 1, &record, 0)};
+    printed.message = host.Message();
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    printed.output = host.output;
+    return printed;
+}
+
+TEST(BandRoad, RefusesABandWithoutAChannelThatItsInksComeFromAndPrintsOneWithoutTheOthers) {
+    const TestPage rgb = {{RgbPhotograph(WIDTH, 16)}};
+    // Ready-made dots of which the page prints black alone, the last of the four source inks.
+    TestPage dots = {{HostImage(DotFormat(INKS, 2), WIDTH, 16, Noise(4))}};
+    dots.conversions[0].inks = {INK_BLACK};
+    struct Case {
+        const TestPage& page;
+        std::vector<int32_t> left_out;
+        std::string message;  // empty for a band that prints as if the host had given every channel
+    };
+    const Case cases[] = {
+        {rgb, {0, 1, 2, 3}, "BandBmpInfo[0].pp_bits[0] = KV_NULL\n"},
+        {rgb, {2}, "BandBmpInfo[0].pp_bits[2] = KV_NULL\n"},
+        {rgb, {3}, ""},  // the attributes
+        {dots, {0, 1, 2}, ""},
+        {dots, {3}, "BandBmpInfo[0].pp_bits[3] = KV_NULL\n"},
+    };
+    for (const auto& [page, left_out, message] : cases) {
+        SCOPED_TRACE(testing::Message() << left_out.size() << " left out, the first " << left_out[0]);
+        const PrintedBand whole = PrintWithout(page, {}, false);
+        ASSERT_EQ(whole.code, KOVA_OK);
+        for (const bool dumps : {false, true}) {
+            const PrintedBand printed = PrintWithout(page, left_out, dumps);
+            if (message.empty()) {
+                EXPECT_EQ(printed.code, KOVA_OK);
+                EXPECT_EQ(printed.output, whole.output);
+            } else {
+                EXPECT_EQ(printed.code, KOVA_ERR_PARAM_NOT_SUPPORT);
+                if (dumps) {
+                    EXPECT_EQ(printed.message, message);
+                }
+            }
+        }
+    }
+}
+
 // The host's one record is the last of its memory.
 TEST(BandRoad, ReadsNoRecordBeyondTheImagesOfThePage) {
     const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
