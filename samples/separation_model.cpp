@@ -107,6 +107,17 @@ double ToneOfCoverage(double coverage) {
     return (std::sqrt(b * b + 4 * a * coverage) - b) / (2 * a);
 }
 
+std::vector<std::array<double, 3>> InkFilters() {
+    std::vector<std::array<double, 3>> filters(LIGHT_MAGENTA + 1, {1, 1, 1});
+    filters[BLACK] = {0, 0, 0};
+    filters[CYAN][0] = 0;
+    filters[MAGENTA][1] = 0;
+    filters[YELLOW][2] = 0;
+    filters[LIGHT_CYAN][0] = 1 - LIGHT_INK_STRENGTH;
+    filters[LIGHT_MAGENTA][1] = 1 - LIGHT_INK_STRENGTH;
+    return filters;
+}
+
 InkTable<uint8_t> RgbSeparationTable(SampleInks inks, int nodes_per_axis) {
     return Tabulate<uint8_t>(InkCodes(inks), 3, nodes_per_axis, 255,
                              [&](const auto& rgb) { return Separate(ProcessOfRgb(rgb[0], rgb[1], rgb[2]), inks); });

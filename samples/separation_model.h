@@ -33,6 +33,12 @@ struct InkTable {
     std::vector<Value> values;       // levels.size() ^ dimension nodes of one value per ink, first axis slowest
 };
 
+// The share of red, green and blue light that full coverage of each ink lets through, as the tables are made: cyan,
+// magenta and yellow each take all of one primary, a light ink a fixed share of what its dark one takes (weighted so,
+// their coverages add up to the primary's), and black takes all three. By the ink's code in the tables, which the
+// printer's stream uses as well.
+std::vector<std::array<double, 3>> InkFilters();
+
 // For a `clut` chunk.
 InkTable<uint8_t> RgbSeparationTable(SampleInks inks, int nodes_per_axis = 17);
 InkTable<uint8_t> CmykSeparationTable(SampleInks inks, int nodes_per_axis = 9);

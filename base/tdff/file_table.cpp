@@ -13,19 +13,15 @@ void SeekToStart(TdffStream& stream, TableHandle start) {
     stream.Seek(stream.ReadInt32());
 }
 
-// For looking something up: what lies in a cut-off list of entries is not there.
-StoredTable TableToSearch(TdffStream& stream, IdPath path) {
-    return StoredTable(stream, TDFF_ERR_NOTSUPPORT).Descend(path);
-}
-
-// For going through a table: a cut-off list of entries is an overrun.
-StoredTable TableToList(TdffStream& stream, IdPath path) {
-    return StoredTable(stream, stream.OverrunCode()).Descend(path);
+// A list of entries that the source cuts off is an overrun, also for a lookup: taken as missing, what it seeks would
+// send the print-mode readers on to the values of a group or a base print mode, or to no overrides at all.
+StoredTable TableAt(TdffStream& stream, IdPath path) {
+    return StoredTable(stream).Descend(path);
 }
 
 // The values of the table at the stream's position.
 void CollectValues(TdffStream& stream, TdffValueList& values) {
-    const StoredTable table = TableToList(stream, {});
+    const StoredTable table = TableAt(stream, {});
     ReadBudget budget(stream);
     values.resize(table.Count());
     for (int32_t index = 0; index < table.Count(); ++index) {
@@ -69,7 +65,7 @@ TdffResult TdffFileTable::GetValue(IdPath path, TdffType& type, int32_t& count, 
     count = 0;
     if (path.Empty()) return TDFF_ERR_PARAM;
     return Query(start, [&](TdffStream& stream) {
-        const StoredTable table = TableToSearch(stream, path.WithoutLast());
+        const StoredTable table = TableAt(stream, path.WithoutLast());
         const StoredTable::Entry entry = table.Find(path.Last());
         table.LocateValue(entry);
         type = entry.head.type;
@@ -83,20 +79,20 @@ TdffResult TdffFileTable::GetValue(IdPath path, TdffType& type, int32_t& count, 
 
 TdffResult TdffFileTable::GetEntry(IdPath table, int32_t index, EntryHead& entry, TableHandle start) {
     return Query(start, [&](TdffStream& stream) {
-        const StoredTable stored = TableToList(stream, table);
+        const StoredTable stored = TableAt(stream, table);
         Require(index >= 0 && index < stored.Count(), TDFF_ERR_NOTSUPPORT);
         entry = stored.At(index).head;
     });
 }
 
 TdffResult TdffFileTable::GetCount(IdPath table, int32_t& count, TableHandle start) {
-    return Query(start, [&](TdffStream& stream) { count = TableToList(stream, table).Count(); });
+    return Query(start, [&](TdffStream& stream) { count = TableAt(stream, table).Count(); });
 }
 
 TdffResult TdffFileTable::FindTable(IdPath table, TableHandle& handle) {
     if (table.Empty()) return TDFF_ERR_PARAM;
     return Query(ROOT_TABLE, [&](TdffStream& stream) {
-        const StoredTable parent = TableToSearch(stream, table.WithoutLast());
+        const StoredTable parent = TableAt(stream, table.WithoutLast());
         handle = static_cast<TableHandle>(parent.ChildPosition(parent.Find(table.Last())));
     });
 }
@@ -104,7 +100,7 @@ TdffResult TdffFileTable::FindTable(IdPath table, TableHandle& handle) {
 TdffResult TdffFileTable::GetValues(IdPath table, TdffValueList& values, TableHandle start) {
     return Query(start, [&](TdffStream& stream) {
         if (!table.Empty()) {
-            const StoredTable parent = TableToSearch(stream, table.WithoutLast());
+            const StoredTable parent = TableAt(stream, table.WithoutLast());
             stream.Seek(parent.ChildPosition(parent.Find(table.Last())));
         }
         CollectValues(stream, values);
@@ -113,7 +109,7 @@ TdffResult TdffFileTable::GetValues(IdPath table, TdffValueList& values, TableHa
 
 TdffResult TdffFileTable::GetValuesAt(int32_t index, TdffValueList& values, TableHandle start) {
     return Query(start, [&](TdffStream& stream) {
-        const StoredTable parent = TableToList(stream, {});
+        const StoredTable parent = TableAt(stream, {});
         Require(index >= 0 && index < parent.Count(), TDFF_ERR_PARAM);
         stream.Seek(parent.ChildPosition(parent.At(index)));
         CollectValues(stream, values);

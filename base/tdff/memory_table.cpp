@@ -78,7 +78,7 @@ void TdffMemoryTable::Merge(const StoredTable& stored, ReadBudget& budget, int l
 TdffResult TdffMemoryTable::Read(TdffStream& stream) {
     return Attempt([&] {
         ReadBudget budget(stream);
-        Merge(StoredTable(stream, stream.OverrunCode()), budget, MAX_LEVELS, stream.OverrunCode());
+        Merge(StoredTable(stream), budget, MAX_LEVELS, stream.OverrunCode());
     });
 }
 

@@ -9,9 +9,9 @@ int64_t EntryOffset(int32_t index) {
 
 }  // namespace
 
-StoredTable::StoredTable(TdffStream& stream, TdffResult scan_failure)
-    : m_Stream(&stream), m_ScanFailure(scan_failure), m_Position(stream.Tell()), m_Count(stream.ReadInt32()) {
-    Require(m_Count >= 0 && stream.Holds(m_Position, EntryOffset(m_Count)), scan_failure);
+StoredTable::StoredTable(TdffStream& stream)
+    : m_Stream(&stream), m_Position(stream.Tell()), m_Count(stream.ReadInt32()) {
+    Require(m_Count >= 0 && stream.Holds(m_Position, EntryOffset(m_Count)), stream.OverrunCode());
 }
 
 StoredTable::Entry StoredTable::At(int32_t index) const {
@@ -44,7 +44,7 @@ int64_t StoredTable::ChildPosition(const Entry& entry) const {
 
 StoredTable StoredTable::Child(const Entry& entry) const {
     m_Stream->Seek(ChildPosition(entry));
-    return {*m_Stream, m_ScanFailure};
+    return StoredTable(*m_Stream);
 }
 
 StoredTable StoredTable::Descend(IdPath path) const {

@@ -34,8 +34,8 @@ public:
         int64_t field_position;
     };
 
-    // The table at the stream's position. `scan_failure` is the code for entries that the source cannot hold.
-    StoredTable(TdffStream& stream, TdffResult scan_failure);
+    // The table at the stream's position; the stream's overrun code when the source cannot hold its entries.
+    explicit StoredTable(TdffStream& stream);
 
     int32_t Count() const { return m_Count; }
     int64_t Position() const { return m_Position; }
@@ -57,7 +57,6 @@ private:
     int64_t ReadOffset(const Entry& entry) const;
 
     TdffStream* m_Stream;
-    TdffResult m_ScanFailure;
     int64_t m_Position;
     int32_t m_Count;
 };

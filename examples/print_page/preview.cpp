@@ -23,15 +23,11 @@ using kova::samples::ToneOfCoverage;
 // Each pixel of the picture shows a square of dots, as many as it takes to stay within this width.
 constexpr size_t PICTURE_WIDTH_MAX = 1200;
 
-// The share of red, green and blue light that full coverage lets through, by the ink's code in the stream.
-constexpr std::array<double, 3> INK_COLOURS[] = {
-    {0.05, 0.05, 0.05},  // black
-    {0.05, 0.90, 0.97},  // cyan
-    {0.91, 0.05, 0.90},  // magenta
-    {0.97, 0.96, 0.05},  // yellow
-    {0.62, 0.96, 0.99},  // light cyan
-    {0.96, 0.62, 0.96},  // light magenta
-};
+// The colours that the separation gives the inks, so that a colour comes back as the separation meant it.
+const std::vector<std::array<double, 3>>& InkColours() {
+    static const std::vector<std::array<double, 3>> colours = kova::samples::InkFilters();
+    return colours;
+}
 
 // The share of its cell that a dot covers before it spreads, by its code: its drop's volume against the largest.
 std::vector<double> DotCoverages(int bits) {
@@ -60,27 +56,43 @@ Area SpreadOf(size_t left, size_t top, size_t side, size_t width, size_t height)
             std::min(top + side + after, height)};
 }
 
-// How dark the ink looks on an area: the darkness that the printer's separation meant by its dots.
-double Tone(const DotPlane& plane, const Area& area) {
+// The share of the area that the ink's drops cover before they spread.
+double Coverage(const DotPlane& plane, const Area& area) {
     static const std::vector<double> by_bits[] = {{}, DotCoverages(1), DotCoverages(2)};
     const std::vector<double>& dot_coverages = by_bits[plane.BitsPerDot()];
     double sum = 0;
     for (size_t y = area.top; y < area.bottom; ++y) {
         for (size_t x = area.left; x < area.right; ++x) sum += dot_coverages[plane.At(x, y)];
     }
-    return ToneOfCoverage(sum / static_cast<double>(area.Dots()));
+    return sum / static_cast<double>(area.Dots());
+}
+
+// How dark a coverage looks: the darkness that the printer's separation meant by its dots.
+double Tone(double coverage) {
+    return ToneOfCoverage(std::min(coverage, 1.0));
 }
 
 std::array<double, 3> ColourOf(const PrintedPage& page, const Area& area) {
     // Each layer prints the whole image, so the picture shows their mean.
     const int layers = page.planes.empty() ? 1 : std::max(page.planes.rbegin()->first.layer, 1);
-    std::array<double, std::size(INK_COLOURS)> tones{};
-    for (const auto& [id, plane] : page.planes) tones[id.ink] += Tone(plane, area) / layers;
+    const auto& colours = InkColours();
+    std::vector<double> coverages(colours.size());
+    for (const auto& [id, plane] : page.planes) coverages[id.ink] += Coverage(plane, area) / layers;
 
-    std::array<double, 3> light = {1, 1, 1};
-    for (size_t ink = 0; ink < tones.size(); ++ink) {
-        for (size_t c = 0; c < light.size(); ++c) light[c] *= 1 - tones[ink] * (1 - INK_COLOURS[ink][c]);
+    // The separation shares each primary between a dark and a light ink by their coverage, so inks that take the same
+    // light add up before they spread. Black, which takes all of it, darkens what they leave.
+    std::array<double, 3> colour_coverages{};
+    double black_coverage = 0;
+    for (size_t ink = 0; ink < coverages.size(); ++ink) {
+        if (colours[ink] == std::array<double, 3>{}) {
+            black_coverage += coverages[ink];
+        } else {
+            for (size_t c = 0; c < colour_coverages.size(); ++c)
+                colour_coverages[c] += coverages[ink] * (1 - colours[ink][c]);
+        }
     }
+    std::array<double, 3> light{};
+    for (size_t c = 0; c < light.size(); ++c) light[c] = (1 - Tone(colour_coverages[c])) * (1 - Tone(black_coverage));
     return light;
 }
 
@@ -90,7 +102,7 @@ void WritePreview(std::span<const uint8_t> stream, size_t width, size_t height, 
     const auto pages = kova::samples::ReadPrinterStream(stream).pages;
     if (pages.empty()) throw std::runtime_error("the printer's bytes hold no page to preview");
     for (const auto& [id, plane] : pages.front().planes) {
-        if (id.ink >= std::size(INK_COLOURS)) throw std::runtime_error("cannot preview ink " + std::to_string(id.ink));
+        if (id.ink >= InkColours().size()) throw std::runtime_error("cannot preview ink " + std::to_string(id.ink));
     }
 
     const size_t side = (width + PICTURE_WIDTH_MAX - 1) / PICTURE_WIDTH_MAX;

@@ -202,7 +202,7 @@ typedef struct bandbmp_info {
     int32_t area_info_index;
 } bandbmp_info;
 
-/* One image's band, with a pointer for each channel. */
+/* One image's band, with a pointer for each channel; it may be null for one that gives no ink, like the attributes. */
 typedef struct bandbmp_info2 {
     const uint8_t* const* pp_bits; /* in channel order, KOVA_CH_ codes and ink sets counting as all their channels */
     int32_t bytes_for_next_line;   /* as in bandbmp_info, for each channel's line */

@@ -94,7 +94,7 @@ private:
 
     int32_t BandRecordLimit() const;
     void CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit) const;
-    KovaErrorCode CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit);
+    KovaErrorCode CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump);
 
     ParamType TypeOfPublic(int32_t param_id) const;
     bool AreValuesRead(int32_t param_id, const void* value, int32_t count);

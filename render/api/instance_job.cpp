@@ -45,25 +45,6 @@ int64_t LineBytes(const HSCtrl& page, std::span<const area_info> areas, size_t i
     return HostLineBytes(images[index], step, int64_t{rect.right} - rect.left);
 }
 
-// A count of the host's that no band may have, 0 or above, leaves its array unread: the checks refuse the band.
-size_t CountToRead(int32_t count) {
-    return count >= 0 && count <= KOVA_IMAGE_NUM_MAX ? static_cast<size_t>(count) : 0;
-}
-
-// Whether the stride of each record that the data dump would read holds a line of its band. The band has not been
-// checked: it may have any counts.
-template <typename Record>
-bool StridesHoldLines(const HSCtrl& page, const HostBand<Record>& band) {
-    if (!band.areas || !band.records) return true;
-    const std::span areas(band.areas, CountToRead(band.area_num));
-    const size_t records = std::min(CountToRead(band.record_num), page.Images().size());
-    for (size_t i = 0; i < records; ++i) {
-        const Record& record = band.records[i];
-        if (record.bytes_for_next_line < LineBytes(page, areas, i, record.area_info_index)) return false;
-    }
-    return true;
-}
-
 // The band as far as its checks read it: a count that they refuse before they read its list becomes 0, so that the log,
 // which comes first, reads no further either.
 template <typename Record>
@@ -159,11 +140,8 @@ KovaErrorCode Instance::EndRepeatMode() {
 }
 
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
-    // The pixels are dumped before the checks, so a line must fit in its stride first. The checks read a record for
-    // each image.
-    const auto readable = ReadableBand(m_Params, band, std::ssize(m_Description.Images()));
-    m_Logger.LogBandOut(readable, m_Description.Images(), m_Description.SkipPixels() + 1,
-                        StridesHoldLines(m_Description, readable));
+    // The checks read a record for each image.
+    m_Logger.LogBandOut(ReadableBand(m_Params, band, std::ssize(m_Description.Images())));
     return Logged(Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
@@ -186,7 +164,7 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
                 channels[static_cast<size_t>(k)] = record.p_bits + k * pixel_size / channel_count;
         }
         return CheckAndPrintBand({band.area_num, band.areas, band.record_num, converted.View().data()},
-                                 BandRecordLimit());
+                                 BandRecordLimit(), BandDump::Interleaved);
     }));
 }
 
@@ -195,15 +173,14 @@ KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
     const int64_t most_records = std::min<int64_t>(
         {int64_t{m_Params.Int(PARAM_BAND_RECORD_MAX).value_or(0)} + std::ssize(m_Description.CccImages()),
          KOVA_IMAGE_NUM_MAX, std::ssize(m_Description.Images())});
-    const auto readable = ReadableBand(m_Params, band, most_records);
-    m_Logger.LogBandOut2(readable, m_Description.Images(), m_Description.SkipPixels() + 1,
-                         StridesHoldLines(m_Description, readable));
-    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit()); }));
+    m_Logger.LogBandOut2(ReadableBand(m_Params, band, most_records), m_Description.Images());
+    return Logged(
+        Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit(), BandDump::AsLaidOut); }));
 }
 
 KovaErrorCode Instance::HtBandOutIA(const HostBand<bandbmp_info2>& band) {
     m_Logger.LogCall("KOVA_HtBandOutIA");
-    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1); }));
+    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1, BandDump::None); }));
 }
 
 int32_t Instance::BandRecordLimit() const {
@@ -238,7 +215,7 @@ void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t reco
     }
 }
 
-KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit) {
+KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump) {
     JobCtrl& job = Job();
     CheckBandCounts(band, record_limit);
 
@@ -260,7 +237,7 @@ KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, i
         const auto channels = copies.Add(record.bytes_for_next_line, record.area_info_index);
         std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
     }
-    return job.BandOut({band.areas, static_cast<size_t>(band.area_num)}, copies.View());
+    return job.BandOut({band.areas, static_cast<size_t>(band.area_num)}, copies.View(), dump);
 }
 
 KovaErrorCode Instance::GetIDFData1(uint8_t* output, const uint8_t* input, intptr_t input_size) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "render/job/band/band_checks.h"
-#include "render/job/band/band_sampling.h"
 
 namespace kova::render {
 namespace {
@@ -53,6 +52,7 @@ KovaErrorCode BandRoad::StartPage() {
     m_NextRow = 0;
     m_NextHostRow = 0;
     m_Reducer.StartPage();
+    m_ChannelsRead = ChannelsRead(m_Context.params, m_Context.description);
 
     InkOrder inks;
     const bool repeat_mode = m_Output && m_Output->InRepeatMode();
@@ -67,11 +67,15 @@ KovaErrorCode BandRoad::EndPage(int32_t terminate) {
     return WithOrigin(m_Output ? m_Output->EndPage(terminate, m_PageKind) : KOVA_OK, KOVA_ORIGIN_OUTPUT);
 }
 
-KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
+KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
+                                BandDump dump) {
     Band band;
     if (const KovaErrorCode code = PrepareBand({areas, records}, band)) return code;
     // A sampled band without a sample in it has passed no check of its rows, and has printed none of them.
     if (band.images.empty()) return KOVA_OK;
+    m_Context.logger.DumpBand(
+        dump, {static_cast<int32_t>(areas.size()), areas.data(), static_cast<int32_t>(records.size()), records.data()},
+        m_Context.description.HostImages());
 
     // A held line has no partner across a gap.
     if (const KovaErrorCode code = band.area.clip.top != m_NextRow ? FlushPage() : KOVA_OK) return code;
@@ -83,10 +87,10 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
     return KOVA_OK;
 }
 
-KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
+KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) {
     const HSCtrl& page = m_Context.description;
     if (const KovaErrorCode code =
-            m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, host); })) {
+            m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, m_ChannelsRead, host); })) {
         return code;
     }
 
@@ -103,7 +107,9 @@ KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) const {
     }
     if (!has_pixels) return KOVA_OK;
     band = MakeBand(prepared, page.Images());
-    return sampling ? PointAtSamples(band, host, step) : KOVA_OK;
+    if (!sampling) return KOVA_OK;
+    if (const KovaErrorCode code = PointAtSamples(band, host, step)) return code;
+    return m_SampleCopies.Make(band, host, page.CccImages(), step);
 }
 
 KovaErrorCode BandRoad::HalftoneAndOutput(const Band& band) {

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "render/job/band/band.h"
+#include "render/job/band/band_checks.h"
+#include "render/job/band/band_sampling.h"
 #include "render/job/band/depth_reducer.h"
 #include "render/job/halftone/halftone_processor.h"
 #include "render/job/job_ctrl.h"
@@ -26,7 +29,8 @@ public:
     KovaErrorCode EndJob() override;
     KovaErrorCode StartPage() override;
     KovaErrorCode EndPage(int32_t terminate) override;
-    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) override;
+    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
+                          BandDump dump) override;
 
     KovaErrorCode StartRepeatMode() final;
     KovaErrorCode DoRepeat() final;
@@ -58,14 +62,16 @@ protected:
 
 private:
     // Leaves `band` without images when sampling finds no pixel in it.
-    KovaErrorCode PrepareBand(const BandRecords& host, Band& band) const;
+    KovaErrorCode PrepareBand(const BandRecords& host, Band& band);
     KovaErrorCode FlushPage();
     KovaErrorCode OutputNewLines();
 
     int32_t m_PageKind = KOVA_PAGE_CUT_PAPER;
     int32_t m_NextRow = 0;      // where the last band's clip ended
     int64_t m_NextHostRow = 0;  // the same in the host's rows, which sampling does not scale
+    SampleCopies m_SampleCopies;
     DepthReducer m_Reducer;
+    std::vector<ChannelSet> m_ChannelsRead;  // of the page's images
 };
 
 }  // namespace kova::render

@@ -5,10 +5,10 @@
 #include <span>
 
 #include "include/kova/kova.h"
+#include "render/params/api_logger.h"
 
 namespace kova::render {
 
-class ApiLogger;
 class CPRTInfoSet;
 class HSCtrl;
 
@@ -31,8 +31,9 @@ public:
     virtual KovaErrorCode EndPage(int32_t terminate) = 0;
 
     // Record i belongs to image i of the page. Its pp_bits is null or holds a pointer for each internal channel of
-    // that image. The records are checked here.
-    virtual KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) = 0;
+    // that image. The records are checked here, and the band goes to the data dump as `dump` says once they pass.
+    virtual KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
+                                  BandDump dump) = 0;
 
     virtual KovaErrorCode StartRepeatMode() = 0;
     virtual KovaErrorCode DoRepeat() = 0;

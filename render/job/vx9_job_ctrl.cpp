@@ -46,8 +46,9 @@ KovaErrorCode Vx9JobCtrl::StartPage() {
     return BandRoad::StartPage();
 }
 
-KovaErrorCode Vx9JobCtrl::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records) {
-    if (const KovaErrorCode code = BandRoad::BandOut(areas, records)) return code;
+KovaErrorCode Vx9JobCtrl::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
+                                  BandDump dump) {
+    if (const KovaErrorCode code = BandRoad::BandOut(areas, records, dump)) return code;
     return SendsUnsampled() ? SendUnsampled({areas, records}) : KOVA_OK;
 }
 

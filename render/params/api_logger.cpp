@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <functional>
 
 #include "base/util/byte_order.h"
 #include "render/params/page_description.h"
@@ -61,24 +62,52 @@ int64_t Height(const KOVA_RECT& rect) {
     return int64_t{rect.bottom} - rect.top;
 }
 
-// The height of the band's first area, if the record's own area is known to hold that many lines.
-template <typename Record>
-int64_t LinesToDump(const HostBand<Record>& band, const Record& record) {
+// The height of the band's first area, as far as the record's own area holds lines of its image: a sampled band may
+// pass its checks with a line below the image, and a column to the right of it.
+int64_t LinesToDump(const HostBand<bandbmp_info2>& band, const bandbmp_info2& record, const IMAGE_INFO& image) {
     const auto areas = Records(band.areas, band.area_num);
     const auto own = static_cast<size_t>(record.area_info_index);
-    if (own >= areas.size() || Height(areas[own].band_rect) < Height(areas[0].band_rect)) return 0;
-    return Height(areas[0].band_rect);
+    if (own >= areas.size()) return 0;
+    const KOVA_RECT& rect = areas[own].band_rect;
+    const int64_t own_lines = std::min<int64_t>(Height(rect), int64_t{image.image_size_y} - rect.top);
+    return std::max<int64_t>(std::min(Height(areas[0].band_rect), own_lines), 0);
 }
 
-// The bytes of one of the host's lines of the record's own area, which is all that the band may be read for; the
-// host's buffer may end with the last of them.
-template <typename Record>
-int64_t LineBytes(const HostBand<Record>& band, const Record& record, const IMAGE_INFO& image, int32_t sample_step) {
+int64_t OwnWidth(const HostBand<bandbmp_info2>& band, const bandbmp_info2& record, const IMAGE_INFO& image) {
     const auto areas = Records(band.areas, band.area_num);
     const auto own = static_cast<size_t>(record.area_info_index);
-    if (own >= areas.size() || sample_step <= 0) return 0;
-    const int64_t width = std::max<int64_t>(int64_t{areas[own].band_rect.right} - areas[own].band_rect.left, 0);
-    return HostLineBytes(image, sample_step, width);
+    if (own >= areas.size()) return 0;
+    const KOVA_RECT& rect = areas[own].band_rect;
+    return std::max<int64_t>(std::min(rect.right, image.image_size_x) - int64_t{rect.left}, 0);
+}
+
+// The bytes of a line from one channel's first sample to the end of its last, which is all that the halftoning reads
+// of it. Ready-made dots are packed.
+int64_t ChannelLineBytes(const IMAGE_INFO& image, int64_t width) {
+    const int32_t pixel_size = image.bytes_for_next_pixel;
+    if (pixel_size <= 0 || width <= 0) return HostLineBytes(image, 1, width);
+    const int32_t sample_size = image.data_type < 0 ? 2 : 1;
+    return (width - 1) * pixel_size + sample_size;
+}
+
+// One line of all channels at once: from the first of their samples, whichever channel that is, to the end of the
+// last. Channels that the host left out have no samples.
+struct PixelLine {
+    const uint8_t* first = nullptr;
+    int64_t bytes = 0;
+};
+
+PixelLine PixelLineOf(std::span<const uint8_t* const> channels, int64_t channel_bytes) {
+    const std::less<const uint8_t*> before;
+    PixelLine line;
+    const uint8_t* last = nullptr;
+    for (const uint8_t* channel : channels) {
+        if (!channel) continue;
+        if (!line.first || before(channel, line.first)) line.first = channel;
+        if (!last || before(last, channel)) last = channel;
+    }
+    if (line.first) line.bytes = static_cast<int64_t>(Address(last) - Address(line.first)) + channel_bytes;
+    return line;
 }
 
 bool WriteZeros(FileObject& file, size_t count) {
@@ -191,7 +220,7 @@ void ApiLogger::DumpLines(const PathText& prefix, char kind, int32_t index, std:
     const auto copied = static_cast<size_t>(std::clamp<int64_t>(line_bytes, 0, stride));
     for (int64_t line = 0; line < lines; ++line) {
         if (file.Write(first_line + line * stride, copied) != copied) return;
-        if (!WriteZeros(file, static_cast<size_t>(stride) - copied)) return;
+        if (line + 1 < lines && !WriteZeros(file, static_cast<size_t>(stride) - copied)) return;
     }
 }
 
@@ -280,27 +309,16 @@ void ApiLogger::LogEndRepeatMode() {
     LogCall("KOVA_EndRepeatMode");
 }
 
-void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
-                           bool dump_pixels) const {
+void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut]\n");
     entry.WriteBand(band, [&](size_t, const bandbmp_info& record) {
         if (!record.p_bits) return entry.Write("\t\t\t p_bits = NULL\n");
         entry.Write("\t\t\t p_bits = %" PRIXPTR "\n", Address(record.p_bits));
     });
-
-    if (!dump_pixels || !IsLevel(LOG_LEVEL_DATA)) return;
-    const auto records = Records(band.records, band.record_num);
-    for (size_t i = 0; i < std::min(records.size(), images.size()); ++i) {
-        const bandbmp_info& record = records[i];
-        DumpLines(m_BandDumpPrefix, 'i', static_cast<int32_t>(i), std::nullopt, record.p_bits,
-                  record.bytes_for_next_line, LinesToDump(band, record),
-                  LineBytes(band, record, images[i], sample_step));
-    }
 }
 
-void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
-                            int32_t sample_step, bool dump_pixels) const {
+void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut2]\n");
     entry.WriteBand(band, [&](size_t i, const bandbmp_info2& record) {
@@ -310,17 +328,32 @@ void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const
         for (int32_t channel = 0; channel < images[i].data_ch_num; ++channel)
             entry.Write("\t\t\t\t [%d] = %" PRIXPTR "\n", channel, Address(record.pp_bits[channel]));
     });
+}
 
-    if (!dump_pixels || !IsLevel(LOG_LEVEL_DATA) || !band.records || band.record_num != std::ssize(images)) return;
-    for (int32_t i = 0; i < band.record_num; ++i) {
-        const bandbmp_info2& record = band.records[i];
-        const IMAGE_INFO& image = images[static_cast<size_t>(i)];
+void ApiLogger::DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const {
+    if (how == BandDump::None || !IsLevel(LOG_LEVEL_DATA)) return;
+    if (how == BandDump::AsLaidOut && band.record_num != std::ssize(images)) return;
+    const auto records = Records(band.records, band.record_num);
+    for (size_t i = 0; i < std::min(records.size(), images.size()); ++i) {
+        const bandbmp_info2& record = records[i];
+        const IMAGE_INFO& image = images[i];
         if (!record.pp_bits) continue;
-        const int32_t planes = IsPlanar(image) ? image.data_ch_num : 1;
-        for (int32_t plane = 0; plane < planes; ++plane) {
-            DumpLines(m_BandDumpPrefix, 'i', i, IsPlanar(image) ? std::optional(plane) : std::nullopt,
-                      record.pp_bits[plane], record.bytes_for_next_line, LinesToDump(band, record),
-                      LineBytes(band, record, image, sample_step));
+        const auto index = static_cast<int32_t>(i);
+        const std::span channels(record.pp_bits, static_cast<size_t>(image.data_ch_num));
+        const int64_t lines = LinesToDump(band, record, image);
+        const int64_t channel_bytes = ChannelLineBytes(image, OwnWidth(band, record, image));
+        const PixelLine pixels = PixelLineOf(channels, channel_bytes);
+        // Channels that lie further apart than a pixel may be in memories of their own.
+        const bool one_file = how == BandDump::Interleaved ||
+                              (!IsPlanar(image) && pixels.bytes - channel_bytes < image.bytes_for_next_pixel);
+        if (one_file) {
+            DumpLines(m_BandDumpPrefix, 'i', index, std::nullopt, pixels.first, record.bytes_for_next_line, lines,
+                      pixels.bytes);
+            continue;
+        }
+        for (int32_t channel = 0; channel < image.data_ch_num; ++channel) {
+            DumpLines(m_BandDumpPrefix, 'i', index, channel, channels[static_cast<size_t>(channel)],
+                      record.bytes_for_next_line, lines, channel_bytes);
         }
     }
 }

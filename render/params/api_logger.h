@@ -32,6 +32,10 @@ struct HostBand {
     const Record* records;
 };
 
+// How a band's pixels go to the data dump: for KOVA_BandOut in one file for each image; for KOVA_BandOut2 so, or in one
+// for each channel, as the image lays its channels out; for KOVA_HtBandOutIA not at all.
+enum class BandDump { None, Interleaved, AsLaidOut };
+
 // A list that a call has filled by the two-call protocol.
 struct FilledList {
     const int32_t* values;
@@ -84,12 +88,12 @@ public:
     void LogStartRepeatMode();
     void LogDoRepeat();
     void LogEndRepeatMode();
-    // `images` are those of the stored page, whose pixel steps are `sample_step` times the host's. With `dump_pixels`,
-    // the band's lines go to the data dump as well.
-    void LogBandOut(const HostBand<bandbmp_info>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
-                    bool dump_pixels) const;
-    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images, int32_t sample_step,
-                     bool dump_pixels) const;
+    // `images` are those of the stored page.
+    void LogBandOut(const HostBand<bandbmp_info>& band) const;
+    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
+    // Only once the band has passed its checks, which are all that say how much of the host's memory it may be read
+    // for. `images` are those of the stored page with the host's sizes and pixel steps.
+    void DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
     // The values are shown only when the write's checks read them.
     void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
@@ -104,7 +108,8 @@ private:
     Entry OpenEntry(const PathText& path) const;
     void LogRasterCallback(const PathText& path, const char* name, const RasterPlanes& planes) const;
     // Appends to "<prefix>_p<page>[_r<repeat>]_<kind><index>[_c<channel>].dat" `lines` of `stride` bytes each: the
-    // first `line_bytes` of each line, and zeros for the rest.
+    // first `line_bytes` of each line, and zeros for the rest, but for the last line, which the host's memory may end
+    // with.
     void DumpLines(const PathText& prefix, char kind, int32_t index, std::optional<int32_t> channel,
                    const uint8_t* first_line, int32_t stride, int64_t lines, int64_t line_bytes) const;
 

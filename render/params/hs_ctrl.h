@@ -35,6 +35,7 @@ public:
     std::span<const OUTGROUP> OutGroups() const { return m_Page.out_groups; }
     std::span<const CCC> Cccs() const { return m_Page.cccs; }
     std::span<const IMAGE_INFO> Images() const { return m_Page.images; }
+    std::span<const IMAGE_INFO> HostImages() const { return m_Page.host_images; }
     std::span<const CONV_INFO> Conversions() const { return m_Page.conversions; }
     std::span<const int32_t> CccImages() const { return m_Page.ccc_images; }
 

@@ -37,6 +37,7 @@ struct PageDescription {
     std::vector<OUTGROUP> out_groups;  // never empty: a page without out groups gets the default one
     std::vector<CCC> cccs;
     std::vector<IMAGE_INFO> images;  // channel codes are the internal ones; sizes are those left after skipping pixels
+    std::vector<IMAGE_INFO> host_images;  // the same with the host's sizes and pixel steps
     std::vector<CONV_INFO> conversions;
     std::vector<std::vector<KOVA_CUSTOM_PARAM>> custom_params;
     std::vector<std::vector<int32_t>> arrays;

@@ -289,6 +289,7 @@ void ReadImages(const PageContext& context, int32_t count, const IMAGE_INFO* hos
         const InkList channels = InternalChannels(context, i++, image);
         image.data_ch_num = channels.Count();
         image.p_data_ch_code = page.Keep(channels);
+        page.host_images.push_back(image);
         SkipPixels(image, context.limits.skip_pixels + 1);
         page.images.push_back(image);
     }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "base/util/arithmetic.h"
 #include "base/util/byte_order.h"
 #include "samples/command_resource_builder.h"
 #include "tests/support/guarded_copies.h"
@@ -134,6 +136,78 @@ TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
     EXPECT_EQ(host.Log("IMG_p1_i0.dat").size(), 256U * HEIGHT);
 }
 
+struct PrintedBand {
+    KovaErrorCode code;
+    std::string message;
+    std::vector<uint8_t> output;
+};
+
+// One band of the whole page, whose channels of `left_out` are null; the pixels end with the host's memory.
+PrintedBand PrintWithout(const TestPage& page, const std::vector<int32_t>& left_out, bool dumps) {
+    const HostImage& image = page.images.front();
+    const int32_t height = image.Info().image_size_y;
+    const auto line = image.Line(0);
+    const size_t size =
+        image.IsPlanar() ? size_t(line.size() * height * image.Stride()) : size_t(height * image.Stride());
+    GuardedCopies copies;
+    const uint8_t* pixels = copies.Of(std::span(line.front(), size));
+    std::vector<const uint8_t*> channels;
+    for (const uint8_t* channel : line) channels.push_back(pixels + (channel - line.front()));
+    for (const int32_t channel : left_out) channels[channel] = nullptr;
+
+    TestHost host;
+    if (dumps) {  // with logs, which keep the message
+        host.EnableLogs();
+        host.printer.ini["LogLevel"] = "2";
+    }
+    EXPECT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    const area_info area = {{0, 0, image.Info().image_size_x, height},
+                            {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info2 record = {channels.data(), image.Stride(), 0};
+    PrintedBand printed{Kova().BandOut2(host.handle, 1, &area, 1, &record, 0)};
+    printed.message = host.Message();
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    printed.output = host.output;
+    return printed;
+}
+
+TEST(BandRoad, RefusesABandWithoutAChannelThatItsInksComeFromAndPrintsOneWithoutTheOthers) {
+    const TestPage rgb = {{RgbPhotograph(WIDTH, 16)}};
+    // Ready-made dots of which the page prints black alone, the last of the four source inks.
+    TestPage dots = {{HostImage(DotFormat(INKS, 2), WIDTH, 16, Noise(4))}};
+    dots.conversions[0].inks = {INK_BLACK};
+    struct Case {
+        const TestPage& page;
+        std::vector<int32_t> left_out;
+        std::string message;  // empty for a band that prints as if the host had given every channel
+    };
+    const Case cases[] = {
+        {rgb, {0, 1, 2, 3}, "BandBmpInfo[0].pp_bits[0] = KV_NULL\n"},
+        {rgb, {2}, "BandBmpInfo[0].pp_bits[2] = KV_NULL\n"},
+        {rgb, {3}, ""},  // the attributes
+        {dots, {0, 1, 2}, ""},
+        {dots, {3}, "BandBmpInfo[0].pp_bits[3] = KV_NULL\n"},
+    };
+    for (const auto& [page, left_out, message] : cases) {
+        SCOPED_TRACE(testing::Message() << left_out.size() << " left out, the first " << left_out[0]);
+        const PrintedBand whole = PrintWithout(page, {}, false);
+        ASSERT_EQ(whole.code, KOVA_OK);
+        for (const bool dumps : {false, true}) {
+            const PrintedBand printed = PrintWithout(page, left_out, dumps);
+            if (message.empty()) {
+                EXPECT_EQ(printed.code, KOVA_OK);
+                EXPECT_EQ(printed.output, whole.output);
+            } else {
+                EXPECT_EQ(printed.code, KOVA_ERR_PARAM_NOT_SUPPORT);
+                if (dumps) {
+                    EXPECT_EQ(printed.message, message);
+                }
+            }
+        }
+    }
+}
+
 // The host's one record is the last of its memory.
 TEST(BandRoad, ReadsNoRecordBeyondTheImagesOfThePage) {
     const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
@@ -170,17 +244,31 @@ TEST(BandRoad, FeedsABannerAcrossTheClippedEndOfAPage) {
     EXPECT_EQ(host.Printed().pages.at(0).planes, Print(InkPage(WIDTH, 400, both)));
 }
 
+// The dot counters of a page whose ink is estimated from every (skip + 1)-th pixel of every (skip + 1)-th line.
+std::vector<uint8_t> EstimatedDots(const TestPage& page, int32_t skip, const std::function<void(TestHost&)>& send) {
+    TestHost host;
+    EXPECT_EQ(host.Create(), KOVA_OK);
+    EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+    EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
+    EXPECT_EQ(host.StartJob(), KOVA_OK);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    send(host);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    EXPECT_TRUE(host.output.empty());
+    return host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+}
+
 TEST(BandRoad, EstimatesInkFromThePixelsAtMultiplesOfTheStep) {
     constexpr int32_t STEP = 3;
     const auto count = [](const TestPage& page, int32_t skip, const Values& bands) {
-        TestHost host;
-        EXPECT_EQ(host.Create(), KOVA_OK);
-        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
-        EXPECT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
-        EXPECT_EQ(host.StartJob(), KOVA_OK);
-        EXPECT_EQ(host.PrintPage(page, bands), KOVA_OK);
-        EXPECT_TRUE(host.output.empty());
-        return host.Bytes(IDU08_J_DOT_COUNT_VALUE);
+        return EstimatedDots(page, skip, [&](TestHost& host) {
+            const int32_t height = page.images[0].Info().image_size_y;
+            for (int32_t top = 0, band = 0; top < height; ++band) {
+                const int32_t bottom = std::min(top + bands[band % bands.size()], height);
+                EXPECT_EQ(host.Band(page, top, bottom), KOVA_OK);
+                top = bottom;
+            }
+        });
     };
     const auto samples = [noise = Noise(256)](int32_t x, int32_t y, int32_t ink) {
         return noise(STEP * x, STEP * y, ink);
@@ -191,6 +279,96 @@ TEST(BandRoad, EstimatesInkFromThePixelsAtMultiplesOfTheStep) {
     EXPECT_NE(expected, std::vector<uint8_t>(expected.size()));
     EXPECT_EQ(count(InkPage(46, 100, Noise(256)), STEP - 1, {7, 1, 50}), expected);
     EXPECT_EQ(count(InkPage(46, 100, wide, KOVA_DATA_INK_16), STEP - 1, {11}), expected);
+}
+
+struct ImageSource {
+    ImageFormat format;
+    SampleFunction sample;
+};
+
+// A page whose images the test can draw again from any column on.
+struct DrawnPage {
+    DrawnPage(std::vector<ImageSource> images, int32_t page_width, int32_t page_height)
+        : sources(std::move(images)), width(page_width), height(page_height) {
+        for (const auto& [format, sample] : sources) page.images.emplace_back(format, width, height, sample);
+    }
+
+    std::vector<ImageSource> sources;
+    int32_t width;
+    int32_t height;
+    TestPage page;
+};
+
+// The dots counted when the page comes as one band of its columns from `left` on, whose images are of their own and
+// begin at the band's first pixel, as a host that draws each band into a fresh buffer sends them.
+std::vector<uint8_t> EstimatedFromColumn(const DrawnPage& drawn, int32_t skip, int32_t left) {
+    return EstimatedDots(drawn.page, skip, [&](TestHost& host) {
+        std::vector<HostImage> images;
+        for (const auto& [format, sample] : drawn.sources) {
+            images.emplace_back(format, drawn.width - left, drawn.height,
+                                [&](int32_t x, int32_t y, int32_t channel) { return sample(x + left, y, channel); });
+        }
+        std::vector<std::vector<const uint8_t*>> lines;
+        std::vector<bandbmp_info2> records;
+        for (const HostImage& image : images)
+            records.push_back({lines.emplace_back(image.Line(0)).data(), image.Stride(), 0});
+        const area_info area = {{left, 0, drawn.width, drawn.height},
+                                {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, static_cast<int32_t>(records.size()), records.data(), 0),
+                  KOVA_OK);
+    });
+}
+
+constexpr int32_t FIRST_INKED_COLUMN = 12;  // a band that begins at or before it holds the whole picture
+constexpr int32_t BAND_STARTS[] = {0, 1, 2, 3, 5, 10, 11, FIRST_INKED_COLUMN};
+
+SampleFunction RightOfTheMargin(SampleFunction sample) {
+    return [=](int32_t x, int32_t y, int32_t channel) { return x < FIRST_INKED_COLUMN ? 0 : sample(x, y, channel); };
+}
+
+TEST(BandRoad, EstimatesReadyMadeDotsFromThoseAtMultiplesOfTheStepWhereverTheBandBegins) {
+    constexpr int32_t STEP = 2;
+    const DrawnPage drawn({{DotFormat(INKS, 2), RightOfTheMargin(Noise(4))}}, 64, 8);
+    std::vector<uint8_t> expected(3 * INKS * sizeof(uint64_t));
+    for (int32_t y = 0; y < drawn.height; y += STEP) {
+        for (int32_t x = 0; x < drawn.width; x += STEP) {
+            for (int32_t ink = 0; ink < INKS; ++ink) {
+                if (const int dot = drawn.sources[0].sample(x, y, ink))
+                    ++expected[(3 * ink + dot - 1) * sizeof(uint64_t)];
+            }
+        }
+    }
+    for (const int32_t left : BAND_STARTS) EXPECT_EQ(EstimatedFromColumn(drawn, STEP - 1, left), expected) << left;
+}
+
+// The channel that picks each pixel's conversion is sampled at the pixels that it picks for.
+TEST(BandRoad, EstimatesAColourConvertChannelPageFromThePixelsAtMultiplesOfTheStepWhereverTheBandBegins) {
+    constexpr int32_t WIDTH_IN_PIXELS = 45, HEIGHT_IN_PIXELS = 30, STEP = 2;
+    const auto draw = [](int32_t scale, int32_t width, int32_t height) {
+        const auto scaled = [scale](SampleFunction sample) -> SampleFunction {
+            return [=](int32_t x, int32_t y, int32_t c) { return sample(scale * x, scale * y, c); };
+        };
+        const auto at_half_resolution = [](ImageFormat format) {
+            format.dpi = SAMPLE_PRINT_RESOLUTION / 2;
+            return format;
+        };
+        const SampleFunction choice = [pick = Noise(3, 9)](int32_t x, int32_t y, int32_t c) {
+            return 100 * pick(x, y, c);
+        };
+        DrawnPage drawn({{at_half_resolution(InkFormat(INKS)), scaled(RightOfTheMargin(Noise(256, 1)))},
+                         {at_half_resolution(InkFormat(INKS)), scaled(RightOfTheMargin(Noise(256, 2)))},
+                         {at_half_resolution(CccFormat()), scaled(choice)}},
+                        width, height);
+        drawn.page.conversions = {{0}, {1}};
+        drawn.page.cccs = {{2, {0, 1}, {100, 200}}};
+        return drawn;
+    };
+
+    const auto expected =
+        EstimatedFromColumn(draw(STEP, CeilDiv(WIDTH_IN_PIXELS, STEP), CeilDiv(HEIGHT_IN_PIXELS, STEP)), 0, 0);
+    EXPECT_NE(expected, std::vector<uint8_t>(expected.size()));
+    const DrawnPage drawn = draw(1, WIDTH_IN_PIXELS, HEIGHT_IN_PIXELS);
+    for (const int32_t left : BAND_STARTS) EXPECT_EQ(EstimatedFromColumn(drawn, STEP - 1, left), expected) << left;
 }
 
 // Such a band is not checked against the page, so the rows that it names are not taken as printed.

@@ -272,16 +272,23 @@ TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
     constexpr int32_t SIZE = 64;
     ImageFormat planar = InkFormat(4);
     planar.planar = true;
+    struct Case {
+        ImageFormat format;
+        int32_t left;
+        std::vector<int32_t>
+            channel_order;  // interleaved pixels through KOVA_BandOut2, with the channels in this order
+    };
     // The band is the image's last columns, and each plane ends with the band's last pixel.
-    const std::pair<ImageFormat, int32_t> formats[] = {{{}, SIZE - 1}, {planar, SIZE - 1}, {DotFormat(4, 2), SIZE - 4}};
-    for (const auto& [format, left] : formats) {
+    const Case cases[] = {
+        {{}, SIZE - 1, {}}, {{}, SIZE - 1, {2, 1, 0, 3}}, {planar, SIZE - 1, {}}, {DotFormat(4, 2), SIZE - 4, {}}};
+    for (const auto& [format, left, channel_order] : cases) {
         const TestPage page = {{HostImage(format, SIZE, SIZE, Noise(256))}};
         const bool interleaved = !format.planar;
         const int32_t step = page.images[0].Info().bytes_for_next_pixel;
         const auto bytes = [&](int32_t pixels) { return step < 0 ? (pixels * -step + 7) / 8 : pixels * step; };
         const int32_t stride = bytes(SIZE);
         const int32_t own = bytes(SIZE - left);
-        SCOPED_TRACE(step);
+        SCOPED_TRACE(testing::Message() << step << ", " << channel_order.size() << " channels reordered");
 
         GuardedCopies copies;
         std::vector<std::vector<uint8_t>> planes(interleaved ? 1 : 4, std::vector<uint8_t>(size_t{SIZE} * stride));
@@ -295,7 +302,12 @@ TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
         ASSERT_EQ(host.StartJob(), KOVA_OK);
         ASSERT_EQ(host.StartPage(page), KOVA_OK);
         const area_info area = {{left, 0, SIZE, SIZE}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
-        if (interleaved) {
+        if (!channel_order.empty()) {
+            std::vector<const uint8_t*> channels;
+            for (const int32_t channel : channel_order) channels.push_back(band_planes[0] + channel);
+            const bandbmp_info2 record = {channels.data(), stride, 0};
+            EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), KOVA_OK);
+        } else if (interleaved) {
             const bandbmp_info record = {band_planes[0], stride, 0};
             // Counts that no band may have are refused before their records are read, and so are not dumped.
             const area_info* last_area = copies.Of(area);
@@ -309,15 +321,107 @@ TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
         }
         EXPECT_EQ(host.EndPage(), KOVA_OK);
 
-        // Each line keeps its length in the dump; what lies beyond the band's pixels is not the band's.
+        // Each line keeps its length in the dump, but for the last, with which the host's memory may end; what lies
+        // beyond the band's pixels is not the band's.
         for (int32_t channel = 0; const std::vector<uint8_t>& plane : planes) {
             std::string expected;
             for (int32_t y = 0; y < SIZE; ++y) {
                 const auto line = plane.begin() + (y + 1) * stride - own;
-                expected += std::string(line, line + own) + std::string(static_cast<size_t>(stride - own), '\0');
+                expected += std::string(line, line + own);
+                if (y + 1 < SIZE) expected += std::string(static_cast<size_t>(stride - own), '\0');
             }
             const std::string name = interleaved ? "_i0.dat" : "_i0_c" + std::to_string(channel++) + ".dat";
-            EXPECT_EQ(host.Log(name), expected) << name;
+            EXPECT_TRUE(host.Log(name) == expected) << name;
+        }
+    }
+}
+
+TEST(BandDumps, HoldNoMoreThanTheHostsBufferMust) {
+    // One line of a band whose stride reaches far beyond it, and beyond the host's memory.
+    const TestPage page = {{HostImage(InkFormat(4), 8, 1, Noise(256))}};
+    const std::string pixels(page.images[0].Line(0)[0], page.images[0].Line(0)[0] + 32);
+    GuardedCopies copies;
+    const uint8_t* first = copies.Of(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(pixels.data()), 32));
+    const std::array<const uint8_t*, 4> line = {first, first + 1, first + 2, first + 3};
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndData);
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    const area_info area = {{0, 0, 8, 1}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info record = {line[0], INT32_MAX, 0};
+    const bandbmp_info2 record2 = {line.data(), INT32_MAX, 0};
+    EXPECT_EQ(Kova().BandOut(host.handle, 1, &area, 1, &record), KOVA_OK);
+    EXPECT_EQ(host.Log("_i0.dat"), pixels);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    ASSERT_EQ(host.StartPage(page), KOVA_OK);
+    EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, 1, &record2, 0), KOVA_OK);
+    EXPECT_EQ(host.Log("p2_i0.dat"), pixels);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+}
+
+TEST(BandDumps, HoldOnlyTheImagesRowsOfASampledBandThatReachesBelowIt) {
+    // Sampling every other row, 32 rows hold each of 63 and of 64.
+    constexpr int32_t WIDTH = 8;
+    const HostImage image(InkFormat(4), WIDTH, 63, Noise(256));
+    const int32_t stride = image.Stride();
+    GuardedCopies copies;
+    const uint8_t* pixels = copies.Of(std::span(image.Line(0).front(), size_t{63} * stride));
+    const std::array<const uint8_t*, 4> channels = {pixels, pixels + 1, pixels + 2, pixels + 3};
+    const area_info area = {{0, 0, WIDTH, 64}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info2 record = {channels.data(), stride, 0};
+    for (const auto logging : {LogCallsAndData, +[](TestHost&) {}}) {
+        TestHost host;
+        logging(host);
+        ASSERT_EQ(host.Create(), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {1}), KOVA_OK);
+        ASSERT_EQ(host.StartJob(), KOVA_OK);
+        ASSERT_EQ(host.StartPage(TestPage{{image}}), KOVA_OK);
+        EXPECT_EQ(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), KOVA_OK);
+        EXPECT_EQ(host.Log("_i0.dat"), logging == LogCallsAndData ? std::string(pixels, pixels + 63 * stride) : "");
+    }
+}
+
+TEST(BandDumps, LeaveOutBandsThatTheChecksRefuseWithTheSameCodeAsWithoutDumps) {
+    constexpr int32_t WIDTH = 8;
+    struct Case {
+        int32_t image_height;
+        int32_t host_rows;  // from the first band's top, where the host's memory ends
+        std::vector<std::pair<int32_t, int32_t>> bands;
+    };
+    // The last band of each reaches below the image.
+    const Case cases[] = {{64, 64, {{0, 64}, {64, 96}}}, {64, 64, {{0, 65}}}, {40, 10, {{30, 94}}}};
+    for (const auto& [height, host_rows, bands] : cases) {
+        const HostImage image({}, WIDTH, height, Noise(256));
+        const TestPage page = {{image}};
+        const int32_t stride = image.Stride();
+        const auto top = bands.front().first;
+        GuardedCopies copies;
+        const uint8_t* pixels = copies.Of(std::span(image.Line(top).front(), size_t(host_rows * stride)));
+        for (const bool second_form : {false, true}) {
+            SCOPED_TRACE(testing::Message() << height << " rows, " << bands.size() << " bands, form " << second_form);
+            std::vector<std::vector<KovaErrorCode>> runs;
+            for (const auto logging : {LogCallsAndData, +[](TestHost&) {}}) {
+                std::vector<KovaErrorCode>& codes = runs.emplace_back();
+                HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, logging);
+                ASSERT_EQ(host.StartJob(), KOVA_OK);
+                ASSERT_EQ(host.StartPage(page), KOVA_OK);
+                for (const auto& [band_top, band_bottom] : bands) {
+                    const area_info area = {{0, band_top, WIDTH, band_bottom},
+                                            {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+                    const uint8_t* first = pixels + (band_top - top) * stride;
+                    const std::array<const uint8_t*, 4> channels = {first, first + 1, first + 2, first + 3};
+                    const bandbmp_info record = {first, stride, 0};
+                    const bandbmp_info2 record2 = {channels.data(), stride, 0};
+                    codes.push_back(second_form ? Kova().BandOut2(host.handle, 1, &area, 1, &record2, 0)
+                                                : Kova().BandOut(host.handle, 1, &area, 1, &record));
+                }
+                EXPECT_EQ(codes.back(), KOVA_ERR_PARAM_OUTRANGE);
+                // Only the bands that were accepted are in the dump.
+                if (logging == LogCallsAndData) {
+                    EXPECT_EQ(host.Log("_i0.dat").size(), bands.size() == 1 ? 0 : size_t(64 * stride));
+                }
+            }
+            EXPECT_EQ(runs[0], runs[1]);
         }
     }
 }

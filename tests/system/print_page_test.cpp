@@ -16,6 +16,8 @@ struct PrintPage : testing::Test {
         return std::system(command.c_str()) == 0;
     }
 
+    std::vector<std::array<double, 3>> PreviewStripes(const std::vector<std::array<int, 3>>& colours, int mode) const;
+
     TempDirectory directory;
 };
 
@@ -47,36 +49,69 @@ std::vector<uint8_t> ReadPng(const std::string& path, png_uint_32& width) {
     return samples;
 }
 
-TEST_F(PrintPage, PreviewsAGrayAsDarkAsTheSeparationMeantIt) {
+using Colour = std::array<int, 3>;
+
+// Prints stripes of the colours side by side, and gives the mean colour of the middle of each stripe in the preview.
+std::vector<std::array<double, 3>> PrintPage::PreviewStripes(const std::vector<Colour>& colours, int mode) const {
     constexpr int STRIPE = 32;
-    const std::vector<int> grays = {64, 96, 128, 160, 192};
-    const int width = STRIPE * static_cast<int>(grays.size());
+    const int width = STRIPE * static_cast<int>(colours.size());
     std::string ppm = "P6 " + std::to_string(width) + " " + std::to_string(STRIPE) + " 255\n";
     for (int y = 0; y < STRIPE; ++y) {
-        for (const int gray : grays) ppm.append(3 * STRIPE, static_cast<char>(gray));
-    }
-    directory.Write("grays.ppm", ppm);
-
-    // Two-bit screened dots, and one-bit dots in two layers.
-    for (const int mode : {1, 3}) {
-        const std::string arguments = "--input grays.ppm --output grays.prn --preview grays.png --mode ";
-        ASSERT_TRUE(Run(arguments + std::to_string(mode))) << directory.Read("err");
-        png_uint_32 picture_width = 0;
-        const std::vector<uint8_t> picture = ReadPng(directory.Path() + "/grays.png", picture_width);
-        ASSERT_FALSE(picture.empty());
-        const size_t stripe = picture_width / grays.size();
-        const size_t rows = picture.size() / 3 / picture_width;
-
-        for (size_t i = 0; i < grays.size(); ++i) {
-            // The middle of the stripe, away from its neighbours.
-            double sum = 0;
-            size_t count = 0;
-            for (size_t y = rows / 4; y < rows * 3 / 4; ++y) {
-                for (size_t x = i * stripe + stripe / 4; x < i * stripe + stripe * 3 / 4; ++x, ++count) {
-                    for (int c = 0; c < 3; ++c) sum += picture[(y * picture_width + x) * 3 + c];
-                }
+        for (const Colour& colour : colours) {
+            for (int x = 0; x < STRIPE; ++x) {
+                for (const int value : colour) ppm.push_back(static_cast<char>(value));
             }
-            EXPECT_NEAR(sum / 3 / count, grays[i], 6) << "mode " << mode;
+        }
+    }
+    directory.Write("stripes.ppm", ppm);
+    const std::string arguments = "--input stripes.ppm --output stripes.prn --preview stripes.png --mode ";
+    EXPECT_TRUE(Run(arguments + std::to_string(mode))) << directory.Read("err");
+    png_uint_32 picture_width = 0;
+    const std::vector<uint8_t> picture = ReadPng(directory.Path() + "/stripes.png", picture_width);
+    if (picture.empty()) return {};
+    const size_t stripe = picture_width / colours.size();
+    const size_t rows = picture.size() / 3 / picture_width;
+
+    std::vector<std::array<double, 3>> means;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        // The middle of the stripe, away from its neighbours.
+        std::array<double, 3>& mean = means.emplace_back();
+        size_t count = 0;
+        for (size_t y = rows / 4; y < rows * 3 / 4; ++y) {
+            for (size_t x = i * stripe + stripe / 4; x < i * stripe + stripe * 3 / 4; ++x, ++count) {
+                for (int c = 0; c < 3; ++c) mean[c] += picture[(y * picture_width + x) * 3 + c];
+            }
+        }
+        for (double& channel : mean) channel /= static_cast<double>(count);
+    }
+    return means;
+}
+
+// Two-bit screened dots of four inks, and one-bit dots of six in two layers.
+constexpr int PREVIEWED_MODES[] = {1, 3};
+
+TEST_F(PrintPage, PreviewsAGrayAsDarkAsTheSeparationMeantIt) {
+    const std::vector<int> grays = {64, 96, 128, 160, 192};
+    std::vector<Colour> colours;
+    for (const int gray : grays) colours.push_back({gray, gray, gray});
+    for (const int mode : PREVIEWED_MODES) {
+        const auto means = PreviewStripes(colours, mode);
+        ASSERT_EQ(means.size(), grays.size());
+        for (size_t i = 0; i < grays.size(); ++i)
+            EXPECT_NEAR((means[i][0] + means[i][1] + means[i][2]) / 3, grays[i], 6) << "mode " << mode;
+    }
+}
+
+// Full and light colours that the inks print without black.
+TEST_F(PrintPage, PreviewsAColourInTheHueThatTheSeparationMeantIt) {
+    const std::vector<Colour> colours = {{0, 255, 255}, {255, 0, 255}, {255, 255, 0},   {255, 0, 0},
+                                         {0, 255, 0},   {0, 0, 255},   {160, 255, 255}, {255, 160, 255}};
+    for (const int mode : PREVIEWED_MODES) {
+        const auto means = PreviewStripes(colours, mode);
+        ASSERT_EQ(means.size(), colours.size());
+        for (size_t i = 0; i < colours.size(); ++i) {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(means[i][c], colours[i][c], 6) << "mode " << mode << ", colour " << i;
         }
     }
 }

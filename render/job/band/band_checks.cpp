@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
+
+#include "base/util/memory.h"
 
 namespace kova::render {
 namespace {
@@ -49,9 +52,42 @@ void CheckClip(const Checker& check, int i, const area_info& area) {
     check.InRange(top < bottom, "p_area_info[%d].clip_rect.top(%d) > clip_rect.bottom(%d)\n", i, top, bottom);
 }
 
+// Those that the halftone library takes the inks of an image of this kind from.
+ParamID SourceInks(const IMAGE_INFO& image) {
+    switch (std::abs(image.data_type)) {
+        case KOVA_DATA_RGB: return PARAM_RGBSET_ALL;
+        case KOVA_DATA_CMYK: return PARAM_CMYKSET_ALL;
+        default: return PARAM_SRC_INKSET_ALL;
+    }
+}
+
 }  // namespace
 
-void CheckBandRecords(const Checker& check, const HSCtrl& page, const BandRecords& band) {
+std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& page) {
+    const auto images = page.Images();
+    std::vector<ChannelSet> read(images.size());
+    for (const CONV_INFO& conversion : page.Conversions()) {
+        const auto index = static_cast<size_t>(conversion.image_index);
+        const auto channels = ChannelsOf(images[index]);
+        if (page.IsHalftoneDirect()) {
+            // Ready-made dots are copied ink by ink, from the first channel of the ink's code.
+            for (const int32_t ink : InksOf(conversion)) {
+                const int channel = FindIdIndex(channels, ink);
+                if (channel >= 0) read[index].set(static_cast<size_t>(channel));
+            }
+            continue;
+        }
+        const auto sources = params.Ints(SourceInks(images[index]));
+        for (size_t channel = 0; channel < channels.size(); ++channel) {
+            if (channels[channel] != CHANNEL_INTENT && Contains(sources, channels[channel])) read[index].set(channel);
+        }
+    }
+    for (const CCC& ccc : page.Cccs()) read[static_cast<size_t>(ccc.image_index)].set(0);
+    return read;
+}
+
+void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> read,
+                      const BandRecords& band) {
     const int image_count = CountSupportedImages(page);
     const auto area_count = static_cast<int>(band.areas.size());
     const auto record_count = static_cast<int>(band.records.size());
@@ -74,6 +110,11 @@ void CheckBandRecords(const Checker& check, const HSCtrl& page, const BandRecord
     for (int i = 0; i < record_count; ++i) {
         const int32_t stride = band.records[i].bytes_for_next_line;
         check.Supported(band.records[i].pp_bits, "BandBmpInfo[%d].p_bits = KV_NULL\n", i);
+        for (int channel = 0; channel < page.Images()[i].data_ch_num; ++channel) {
+            const bool needed = i < std::ssize(read) && read[i][static_cast<size_t>(channel)];
+            check.Supported(band.records[i].pp_bits[channel] || !needed, "BandBmpInfo[%d].pp_bits[%d] = KV_NULL\n", i,
+                            channel);
+        }
         check.InRange(stride > 0, "p_area_info[%d].bytes_for_next_line(%d) <= 0\n", i, stride);
     }
 }

@@ -1,18 +1,29 @@
 // The validation of a band against the page that it belongs to.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "render/job/band/band.h"
 #include "render/params/checker.h"
 #include "render/params/hs_ctrl.h"
+#include "render/params/prt_info_set.h"
 
 namespace kova::render {
 
-// The number of records, and each one's area index, channel array and stride.
-void CheckBandRecords(const Checker& check, const HSCtrl& page, const BandRecords& band);
+// For each channel of an image, whether printing it reads the channel's samples.
+using ChannelSet = std::bitset<KOVA_INK_NUM_MAX>;
+
+// For each image of the page, the channels that halftoning takes its inks from, and the one of a colour-convert-channel
+// image that a CCC record names. A host may leave the others out, the attribute channel among them.
+std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& page);
+
+// The number of records, and each one's area index, channel pointers and stride. `read` holds the page's ChannelsRead.
+void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> read,
+                      const BandRecords& band);
 
 // Each rectangle against its image and each clip against its rectangle. Needs checked records.
 void CheckBandAreas(const Checker& check, std::span<const IMAGE_INFO> images, std::span<const area_info> areas);

@@ -154,6 +154,35 @@ TEST(TdffDocument, AnImageOfADamagedFileReadsAsTheFileDoes) {
     EXPECT_EQ(TdffDocument().OpenMemory({}, AccessMode::OnFile), TDFF_ERR_FILE_READ);
 }
 
+// Taken as missing, an entry would leave its reader to look elsewhere, as in a sound container without it.
+TEST(TdffDocument, OnFileALookupInACutListOfEntriesFailsAsARead) {
+    const Bytes whole = ByHand(ByteOrder::Little);
+    const struct {
+        int32_t end;
+        std::vector<int32_t> value;
+    } CUTS[] = {
+        {ROOT + 4, {6}},
+        {ROOT + 4 + 16 * 6 + 8, {6}},  // the last entry, a head short
+        {CHILD + 4, {7, 1}},
+        {CHILD + 4 + 15, {7, 1}},
+    };
+    for (const auto& [end, value] : CUTS) {
+        const test::TempDirectory directory;
+        const Bytes cut(whole.begin(), whole.begin() + end);
+        const std::string path = directory.Write("a.tdf", cut);
+        for (const bool from_file : {false, true}) {
+            TdffDocument document;
+            ASSERT_EQ(from_file ? document.Open(path.c_str(), AccessMode::OnFile)
+                                : document.OpenMemory(cut, AccessMode::OnFile),
+                      TDFF_OK);
+            TdffValueBuffer found;
+            EXPECT_EQ(document.CopyValue(std::span(value), found), TDFF_ERR_FILE_READ) << end;
+            TableHandle handle = ROOT_TABLE;
+            EXPECT_EQ(document.FindTable(std::span(value), handle), TDFF_ERR_FILE_READ) << end;
+        }
+    }
+}
+
 // Tables inside each other; every entry of one leads to the next.
 Bytes Nested(int levels, int entries) {
     ByteWriter out(ByteOrder::Little);

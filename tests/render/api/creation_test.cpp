@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "base/tdff/document.h"
+#include "base/tdff/resource_ids.h"
 #include "samples/command_resource_builder.h"
 #include "samples/print_mode_container.h"
 #include "tests/support/test_host.h"
@@ -64,11 +66,35 @@ TEST(Creation, SaysWhichPartOfThePrinterIsMissingOrWrong) {
     }
 }
 
-// An empty or cut print-mode file is a file of the wrong content, at creation or where the cut part is first read.
+// Where the list of entries of each table that a print mode is looked up in begins.
+std::vector<size_t> EntryLists(const std::vector<uint8_t>& container) {
+    using namespace tdff;
+    const std::vector<int32_t> TABLES[] = {
+        {ID_PRINT_MODE_AREA}, {ID_PRINT_MODE_AREA, ID_PRINT_MODES},    {ID_PRINT_MODE_AREA, ID_GROUPS},
+        {ID_RULES},           {ID_PRINT_MODE_AREA, ID_SHARED_GROUPS},  {ID_DEFINITION_AREA, ID_DEFINITIONS},
+        {ID_DEFINITION_AREA}, {ID_PRINT_MODE_AREA, ID_PRINT_MODES, 1},
+    };
+    TdffDocument document;
+    EXPECT_EQ(document.OpenMemory(container, AccessMode::OnFile), TDFF_OK);
+    std::vector<size_t> lists;
+    for (const auto& table : TABLES) {
+        TableHandle handle = ROOT_TABLE;
+        EXPECT_EQ(document.FindTable(std::span(table), handle), TDFF_OK);
+        lists.push_back(handle + ENTRY_COUNT_SIZE);
+    }
+    return lists;
+}
+
+// An empty or cut print-mode file is a file of the wrong content, at creation or where the cut part is first read;
+// also when the cut lies in a list of entries, where a lookup would otherwise take what it seeks as missing.
 TEST(Creation, TakesADamagedPrintModeFileForAWrongFile) {
     const std::vector<uint8_t> whole = MakePrintModeContainer(SamplePrintModes()).Build();
     const size_t n = whole.size();
-    for (const size_t size : {size_t{0}, size_t{1}, size_t{27}, size_t{28}, n / 4, n / 2, n * 3 / 4, n - 300, n - 4}) {
+    std::vector<size_t> sizes = {0, 1, 27, 28, n / 4, n / 2, n * 3 / 4, n - 300, n - 4};
+    for (const size_t list : EntryLists(whole)) {
+        for (const size_t into : {0, 8, 15, 20}) sizes.push_back(list + into);
+    }
+    for (const size_t size : sizes) {
         TestHost host;
         host.printer.files["PM"].assign(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(size));
         KovaErrorCode code = host.Begin(MODE_SCREENED);

@@ -104,24 +104,26 @@ TEST_F(PrintModes, AFailedSecondLoadLeavesNoAddedModes) {
     EXPECT_EQ(CheckKind(directory.Path("missing.tdf").c_str(), "PMID"), KOVA_ERR_FILE_OPEN);
 }
 
-// An empty or cut second container is a file of the wrong content. A mode whose table lies past the cut is not there.
+// An empty or cut second container is a file of the wrong content, at loading or where the cut part is first read.
+// A mode of a container that could not be loaded is not there.
 TEST_F(PrintModes, ADamagedSecondContainerIsAFileOfTheWrongContent) {
     ASSERT_EQ(Load(), KOVA_OK);
     const std::vector<uint8_t> whole =
         MakeSecondPrintModeContainer(modes, {{ADDED_MODE, {.base_mode = MODE_SCREENED}}}).Build();
     constexpr KovaErrorCode WRONG_FILE = KOVA_ERR_FILE_INVALID | KOVA_ORIGIN_CONTAINER;
-    const std::pair<size_t, KovaErrorCode> CUTS[] = {
-        {0, WRONG_FILE},
-        {1, WRONG_FILE},
-        {27, WRONG_FILE},
-        {28, WRONG_FILE},
-        {whole.size() / 2, KOVA_OK},
-        {whole.size() - 4, KOVA_OK},
+    constexpr KovaErrorCode MISSING = KOVA_ERR_PARAM_OUTRANGE | KOVA_ORIGIN_TDFF | tdff::TDFF_ERR_NOTSUPPORT;
+    constexpr KovaErrorCode CUT = KOVA_ERR_FILE_INVALID | KOVA_ORIGIN_TDFF | tdff::TDFF_ERR_FILE_READ;
+    const struct {
+        size_t size;
+        KovaErrorCode loaded, selected;
+    } CUTS[] = {
+        {0, WRONG_FILE, MISSING},  {1, WRONG_FILE, MISSING},         {27, WRONG_FILE, MISSING},
+        {28, WRONG_FILE, MISSING}, {whole.size() / 2, KOVA_OK, CUT}, {whole.size() - 4, KOVA_OK, CUT},
     };
-    for (const auto& [size, loaded] : CUTS) {
+    for (const auto& [size, loaded, selected] : CUTS) {
         directory.Write("kvmc_pmi.tdf", std::span(whole).first(size));
         EXPECT_EQ(params.SetText(PARAM_RESOURCE_DIRECTORY, directory.Path().c_str()), loaded) << size;
-        EXPECT_EQ(Set(PARAM_PRINT_MODE, {ADDED_MODE}), 0x03603200) << size;
+        EXPECT_EQ(Set(PARAM_PRINT_MODE, {ADDED_MODE}), selected) << size;
     }
 }
 
