@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/util/host_reads.h"
 #include "base/util/log_core.h"
 #include "base/util/record_dump.h"
 #include "include/kova/kova.h"
@@ -88,9 +89,11 @@ public:
     void LogStartRepeatMode();
     void LogDoRepeat();
     void LogEndRepeatMode();
-    // `images` are those of the stored page.
-    void LogBandOut(const HostBand<bandbmp_info>& band) const;
-    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
+    // After the band's checks, and no further than `reads` say that they read it. `images` are those of the stored
+    // page.
+    void LogBandOut(const HostBand<bandbmp_info>& band, const HostReads& reads) const;
+    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
+                     const HostReads& reads) const;
     // Only once the band has passed its checks, which are all that say how much of the host's memory it may be read
     // for. `images` are those of the stored page with the host's sizes and pixel steps.
     void DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;

@@ -1,10 +1,12 @@
 // A careless host: every call with arguments that its checks refuse gives the same code whether the instance logs
 // nothing, logs the calls, or dumps their data as well. The host's arrays end where readable memory does, so a log
 // or a dump that reads more of them than the checks do faults at once.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "tests/support/guarded_copies.h"
 #include "tests/system/printed_dots.h"
@@ -20,8 +22,8 @@ constexpr KovaErrorCode RANGE = KOVA_ERR_PARAM_OUTRANGE;
 constexpr KovaErrorCode SUPPORT = KOVA_ERR_PARAM_NOT_SUPPORT;
 constexpr KovaErrorCode INTERNAL = KOVA_ERR_INTERNAL;
 
-// Where in the job a call is made.
-enum class Stage { Created, InJob, InPage };
+// Where in the job a call is made. Calls that print are each made in a page of their own.
+enum class Stage { Created, InJob, InPage, OwnPage };
 
 const TestPage PAGE = {{FlatRgb(8, 4, 0, 0, 0)}};
 
@@ -73,6 +75,26 @@ const area_info* OneArea(GuardedCopies& copies) {
 const bandbmp_info2* OneRecord2(GuardedCopies& copies) {
     const auto line = PAGE.images[0].Line(0);
     return copies.Of(bandbmp_info2{copies.Of(std::span<const uint8_t* const>(line)), 32, 0});
+}
+
+enum class Form { Interleaved, Channels, ReorderedChannels };
+
+// A band of the page's rows from `top` to `bottom`, whose host holds those of them that the image has, and whose
+// pixels end with its memory.
+KovaErrorCode BandOfRows(TestHost& host, GuardedCopies& copies, Form form, int32_t top, int32_t bottom,
+                         int32_t stride = 32) {
+    const IMAGE_INFO size = PAGE.images[0].Info();
+    const int32_t rows = std::clamp(size.image_size_y - top, 0, bottom - top);
+    const auto* first = PAGE.images[0].Line(0)[0] + ptrdiff_t{top} * 32;
+    const uint8_t* pixels = copies.Of(std::span(first, static_cast<size_t>(rows) * 32));
+    const area_info* area = copies.Of(
+        area_info{{0, top, size.image_size_x, bottom}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}});
+    if (form == Form::Interleaved)
+        return Kova().BandOut(host.handle, 1, area, 1, copies.Of(bandbmp_info{pixels, stride, 0}));
+    const std::array<const uint8_t*, 4> in_order = {pixels, pixels + 1, pixels + 2, pixels + 3};
+    const std::array<const uint8_t*, 4> reordered = {pixels + 2, pixels + 1, pixels, pixels + 3};
+    const auto* channels = copies.Of(form == Form::Channels ? in_order : reordered);
+    return Kova().BandOut2(host.handle, 1, area, 1, copies.Of(bandbmp_info2{channels->data(), stride, 0}), 0);
 }
 
 std::vector<CarelessCall> CarelessCalls() {
@@ -203,6 +225,33 @@ std::vector<CarelessCall> CarelessCalls() {
              const auto* channels = copies.Of(std::span<const uint8_t* const>(line));
              return Kova().BandOut2(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info2{channels, 32, 3}), 0);
          }},
+        {"KOVA_BandOut2 with one channel pointer over four and a refused stride", InPage, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             const auto* channel = One(copies, PAGE.images[0].Line(0)[0]);
+             return Kova().BandOut2(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info2{channel, 0, 0}), 0);
+         }},
+        {"KOVA_BandOut2 with four null channels", InPage, SUPPORT,
+         [](TestHost& host, GuardedCopies& copies) {
+             const auto* channels = copies.Of(std::array<const uint8_t*, 4>{});
+             return Kova().BandOut2(host.handle, 1, OneArea(copies), 1,
+                                    copies.Of(bandbmp_info2{channels->data(), 32, 0}), 0);
+         }},
+        // Bands that reach below the image, whose host holds only the image's rows of them
+        {"KOVA_BandOut below the image", InPage, RANGE,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::Interleaved, 4, 8); }},
+        {"KOVA_BandOut2 below the image", InPage, RANGE,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::Channels, 4, 8); }},
+        {"KOVA_BandOut of the image and a row below it", InPage, RANGE,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::Interleaved, 0, 5); }},
+        {"KOVA_BandOut2 of the image and a row below it", InPage, RANGE,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::Channels, 0, 5); }},
+        {"KOVA_BandOut of the image's last rows and rows below it", InPage, RANGE,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::Interleaved, 2, 6); }},
+        // Legitimate hosts, whose pixels end with their memory
+        {"KOVA_BandOut2 of channels in the order B G R X", OwnPage, KOVA_OK,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::ReorderedChannels, 0, 4); }},
+        {"KOVA_BandOut2 of one row with a stride of INT_MAX", OwnPage, KOVA_OK,
+         [](TestHost& host, GuardedCopies& copies) { return BandOfRows(host, copies, Form::Channels, 0, 1, INT_MAX); }},
         {"KOVA_HtBandOutIA with two records over one", InPage, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
              return Kova().HtBandOutIA(host.handle, 1, OneArea(copies), 2, OneRecord2(copies), 0);
@@ -331,13 +380,16 @@ void LogCallsAndDumpData(TestHost& host) {
 KovaErrorCode Enter(TestHost& host, Stage stage) {
     if (stage == Stage::Created) return KOVA_OK;
     if (const KovaErrorCode code = host.StartJob()) return code;
-    return stage == Stage::InPage ? host.StartPage(PAGE) : KOVA_OK;
+    return stage == Stage::InJob ? KOVA_OK : host.StartPage(PAGE);
 }
 
-// Finishes what the stage began and starts a job, which only a host in the stage can do.
+// Finishes what the stage began and starts a job, which only a host in the stage can do. A page that no call has
+// printed in still takes its first band.
 KovaErrorCode Leave(TestHost& host, Stage stage) {
     if (stage == Stage::InPage) {
         if (const KovaErrorCode code = host.Band(PAGE, 0, 4)) return code;
+    }
+    if (stage == Stage::InPage || stage == Stage::OwnPage) {
         if (const KovaErrorCode code = host.EndPage()) return code;
     }
     if (stage != Stage::Created) {
@@ -366,10 +418,15 @@ TEST(CarelessHost, GetsTheSameCodeWithLogsAndDumpsAsWithout) {
     Hosts in_page(Stage::InPage);
     for (const auto& [name, stage, code, call] : CarelessCalls()) {
         SCOPED_TRACE(name);
-        Hosts& hosts = stage == Stage::Created ? created : stage == Stage::InJob ? in_job : in_page;
+        std::optional<Hosts> own;
+        if (stage == Stage::OwnPage) own.emplace(stage);
+        Hosts& hosts = own ? *own : stage == Stage::Created ? created : stage == Stage::InJob ? in_job : in_page;
         for (TestHost* host : hosts.All()) {
             GuardedCopies copies;
             EXPECT_EQ(call(*host, copies), code) << host->directory.Path();
+        }
+        if (own) {
+            for (TestHost* host : own->All()) EXPECT_EQ(Leave(*host, stage), KOVA_OK);
         }
     }
     // The careless calls changed nothing.
