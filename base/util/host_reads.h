@@ -12,7 +12,7 @@ namespace kova {
 
 class HostReads {
 public:
-    // Notes the bytes as read; called just before they are.
+    // Notes the bytes as read; called as they are.
     void Note(const void* first, size_t bytes) {
         const uintptr_t begin = reinterpret_cast<uintptr_t>(first);
         const uintptr_t end = begin + bytes;
