@@ -26,6 +26,7 @@ constexpr KovaErrorCode INTERNAL = KOVA_ERR_INTERNAL;
 enum class Stage { Created, InJob, InPage, OwnPage };
 
 const TestPage PAGE = {{FlatRgb(8, 4, 0, 0, 0)}};
+const int32_t STRIDE = PAGE.images[0].Stride();
 
 using Call = std::function<KovaErrorCode(TestHost&, GuardedCopies&)>;
 
@@ -74,7 +75,7 @@ const area_info* OneArea(GuardedCopies& copies) {
 
 const bandbmp_info2* OneRecord2(GuardedCopies& copies) {
     const auto line = PAGE.images[0].Line(0);
-    return copies.Of(bandbmp_info2{copies.Of(std::span<const uint8_t* const>(line)), 32, 0});
+    return copies.Of(bandbmp_info2{copies.Of(std::span<const uint8_t* const>(line)), STRIDE, 0});
 }
 
 enum class Form { Interleaved, Channels, ReorderedChannels };
@@ -82,11 +83,11 @@ enum class Form { Interleaved, Channels, ReorderedChannels };
 // A band of the page's rows from `top` to `bottom`, whose host holds those of them that the image has, and whose
 // pixels end with its memory.
 KovaErrorCode BandOfRows(TestHost& host, GuardedCopies& copies, Form form, int32_t top, int32_t bottom,
-                         int32_t stride = 32) {
+                         int32_t stride = STRIDE) {
     const IMAGE_INFO size = PAGE.images[0].Info();
     const int32_t rows = std::clamp(size.image_size_y - top, 0, bottom - top);
-    const auto* first = PAGE.images[0].Line(0)[0] + ptrdiff_t{top} * 32;
-    const uint8_t* pixels = copies.Of(std::span(first, static_cast<size_t>(rows) * 32));
+    const auto* first = PAGE.images[0].Line(0)[0] + ptrdiff_t{top} * STRIDE;
+    const uint8_t* pixels = copies.Of(std::span(first, static_cast<size_t>(rows * STRIDE)));
     const area_info* area = copies.Of(
         area_info{{0, top, size.image_size_x, bottom}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}});
     if (form == Form::Interleaved)
@@ -200,16 +201,16 @@ std::vector<CarelessCall> CarelessCalls() {
         // Bands
         {"KOVA_BandOut without areas", InPage, SUPPORT,
          [](TestHost& host, GuardedCopies& copies) {
-             return Kova().BandOut(host.handle, 1, nullptr, 1, copies.Of(bandbmp_info{nullptr, 32, 0}));
+             return Kova().BandOut(host.handle, 1, nullptr, 1, copies.Of(bandbmp_info{nullptr, STRIDE, 0}));
          }},
         {"KOVA_BandOut without pixels", InPage, SUPPORT,
          [](TestHost& host, GuardedCopies& copies) {
-             return Kova().BandOut(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info{nullptr, 32, 0}));
+             return Kova().BandOut(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info{nullptr, STRIDE, 0}));
          }},
         {"KOVA_BandOut with five areas over one", InPage, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
              const auto pixels = PAGE.images[0].Line(0);
-             return Kova().BandOut(host.handle, 5, OneArea(copies), 1, copies.Of(bandbmp_info{pixels[0], 32, 0}));
+             return Kova().BandOut(host.handle, 5, OneArea(copies), 1, copies.Of(bandbmp_info{pixels[0], STRIDE, 0}));
          }},
         {"KOVA_BandOut2 with two records over one", InPage, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
@@ -217,13 +218,15 @@ std::vector<CarelessCall> CarelessCalls() {
          }},
         {"KOVA_BandOut2 with a record without channels", InPage, SUPPORT,
          [](TestHost& host, GuardedCopies& copies) {
-             return Kova().BandOut2(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info2{nullptr, 32, 0}), 0);
+             return Kova().BandOut2(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info2{nullptr, STRIDE, 0}),
+                                    0);
          }},
         {"KOVA_BandOut2 with a record of a missing area", InPage, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
              const auto line = PAGE.images[0].Line(0);
              const auto* channels = copies.Of(std::span<const uint8_t* const>(line));
-             return Kova().BandOut2(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info2{channels, 32, 3}), 0);
+             return Kova().BandOut2(host.handle, 1, OneArea(copies), 1, copies.Of(bandbmp_info2{channels, STRIDE, 3}),
+                                    0);
          }},
         {"KOVA_BandOut2 with one channel pointer over four and a refused stride", InPage, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
@@ -234,7 +237,7 @@ std::vector<CarelessCall> CarelessCalls() {
          [](TestHost& host, GuardedCopies& copies) {
              const auto* channels = copies.Of(std::array<const uint8_t*, 4>{});
              return Kova().BandOut2(host.handle, 1, OneArea(copies), 1,
-                                    copies.Of(bandbmp_info2{channels->data(), 32, 0}), 0);
+                                    copies.Of(bandbmp_info2{channels->data(), STRIDE, 0}), 0);
          }},
         // Bands that reach below the image, whose host holds only the image's rows of them
         {"KOVA_BandOut below the image", InPage, RANGE,
