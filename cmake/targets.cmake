@@ -19,8 +19,9 @@ function(kova_add_static_library name)
 endfunction()
 
 # kova_add_shared_library(<name> SOURCES <file>... EXPORTS <file.def> LINK <library>...)
-# One of the three deliverables. The .def file lists "name @ordinal" lines and is the export list on
-# every platform: nothing else is visible from outside.
+# One of the three deliverables. The .def file lists "name@bytes @ordinal" lines and is the export list on
+# every platform: nothing else is visible from outside. The bytes are the stdcall argument size, which a
+# Windows caller's compiler puts into the name it asks for; the DLL itself exports the plain names.
 function(kova_add_shared_library name)
     cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LINK" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
@@ -33,7 +34,15 @@ function(kova_add_shared_library name)
 
     if(WIN32)
         target_sources(${name} PRIVATE ${ARG_EXPORTS})
-        target_link_options(${name} PRIVATE -static -Wl,--enable-stdcall-fixup)
+        # A size in the .def file that differs from the code's fails the link instead of being fixed up.
+        target_link_options(${name} PRIVATE -static -Wl,--kill-at -Wl,--disable-stdcall-fixup)
+        # The linker's own import library holds the plain names, which no caller of the headers asks for.
+        # This one holds the decorated names, each bound to the plain name of the export.
+        cmake_path(ABSOLUTE_PATH ARG_EXPORTS OUTPUT_VARIABLE exports)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_DLLTOOL} --kill-at --input-def ${exports} --dllname $<TARGET_FILE_NAME:${name}>
+                    --output-lib $<TARGET_LINKER_FILE:${name}>
+            VERBATIM)
         return()
     endif()
 
