@@ -67,7 +67,13 @@ class Session {
 public:
     explicit Session(std::span<const uint8_t> input) : m_In(input, ByteOrder::Little) {
         m_Host.printer.print_modes.modes[MODE_DIFFUSED].values[PARAM_HEAD_SPLIT_NUM] = {2};
-        m_Host.printer.ini["MW_SpoolBufferSize"] = Below(2) ? "1" : "0";
+        const uint8_t options = m_In.U8();
+        m_Host.printer.ini["MW_SpoolBufferSize"] = options & 1 ? "1" : "0";
+        // The logs and dumps read the host's records and pixels too. They go to the host's own folder, which goes
+        // with it.
+        const int diagnostics = (options >> 1) % 3;
+        if (diagnostics > 0) m_Host.EnableLogs();
+        if (diagnostics > 1) m_Host.printer.ini["LogLevel"] = "2";
         Expect(m_Host.Create(Pick(SPOOL_TYPES)) == KOVA_OK);
         for (int calls = 0; calls < CALLS_MAX && m_In.Remaining() > 0; ++calls)
             Expect((MakeCall(static_cast<Call>(Below(CALL_COUNT))) & ~KOVA_CATEGORY_MASK) == 0);
@@ -189,7 +195,8 @@ private:
 
 }  // namespace
 
-// One whole job for each spool type and image format: a page of 20 x 100 with one conversion, in one band.
+// One whole job for each spool type and image format: a page of 20 x 100 with one conversion, in one band. The first
+// byte, which sets the options, runs through them as well.
 std::vector<Input> Seeds() {
     std::vector<Input> seeds;
     for (int32_t type = 0; type < std::ssize(SPOOL_TYPES); ++type) {

@@ -1,36 +1,29 @@
-// The job description as indented text, appended to a log file. The records have not been validated yet: any pointer
-// may be null, and a count may be larger than its array. So a count above what the page's checks accept, which they
-// refuse before they read the list, is shown but not followed.
+// The job description as indented text, appended to a log file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "base/util/host_reads.h"
 #include "include/kova/kova.h"
 
 namespace kova {
 
-// Whether the page's checks accept a custom parameter.
-using CustomParamCheck = std::function<bool(const KOVA_CUSTOM_PARAM&)>;
-
-// The longest list of each kind that the page's checks read. The defaults are the most that any page may have.
-struct RecordLimits {
-    int32_t images = KOVA_IMAGE_NUM_MAX;
-    int32_t conversions = KOVA_CONV_NUM_MAX;
-    int32_t out_inks = KOVA_INK_NUM_MAX;  // of a conversion or an out group
-    int32_t out_groups = KOVA_OUT_GROUP_NUM_MAX;
-    int32_t cccs = KOVA_CCC_NUM_MAX;
-    int32_t ccc_values = KOVA_CCC_NUM_MAX;
-    // The checks stop at the first custom parameter that they refuse, and so does the dump of a conversion's list;
-    // without it, every entry is shown.
-    CustomParamCheck custom_param_accepted;
+// Where the records come from. The system's own have been checked, and each list is shown as far as any page may
+// have it, with the values of the byte parameters as bytes. The host's may hold any pointer and any count: they are
+// shown only as far as their checks have read them.
+struct RecordSource {
+    const HostReads* host_reads = nullptr;  // null for the system's own records
+    // For the host's: the bytes of each value of the custom parameter with this id; 0 when it has none.
+    std::function<size_t(int32_t id)> custom_value_size;
 };
 
-void DumpBaseInfo(const char* path, const BASE_INFO* base_info, int tabs, const RecordLimits& limits = {});
+void DumpBaseInfo(const char* path, const BASE_INFO* base_info, int tabs, const RecordSource& source = {});
 void DumpColorConvChInfo(const char* path, int32_t count, const CCC* records, int tabs,
-                         const RecordLimits& limits = {});
+                         const RecordSource& source = {});
 void DumpImageInfo(const char* path, int32_t count, const IMAGE_INFO* records, int tabs,
-                   const RecordLimits& limits = {});
-void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int tabs, const RecordLimits& limits = {});
+                   const RecordSource& source = {});
+void DumpConvInfo(const char* path, int32_t count, const CONV_INFO* records, int tabs, const RecordSource& source = {});
 
 }  // namespace kova

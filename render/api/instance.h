@@ -93,10 +93,13 @@ private:
     KovaErrorCode CreateJobController(int32_t spool_func_type, KovaCallback callback, void* user_data);
 
     int32_t BandRecordLimit() const;
-    void CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit) const;
-    KovaErrorCode CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump);
+    // Both note in `reads` what they read of the host's band.
+    void CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit, HostReads& reads) const;
+    KovaErrorCode CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump,
+                                    HostReads& reads);
 
     ParamType TypeOfPublic(int32_t param_id) const;
+    bool AreValuesRead(int32_t param_id, const void* value, int32_t count);
     KovaErrorCode StoreValue(ParamID id, const void* value, int32_t count, Caller caller);
 
     ApiLogger m_Logger;

@@ -45,16 +45,6 @@ int64_t LineBytes(const HSCtrl& page, std::span<const area_info> areas, size_t i
     return HostLineBytes(images[index], step, int64_t{rect.right} - rect.left);
 }
 
-// The band as far as its checks read it: a count that they refuse before they read its list becomes 0, so that the log,
-// which comes first, reads no further either.
-template <typename Record>
-HostBand<Record> ReadableBand(const CPRTInfoSet& params, HostBand<Record> band, int64_t most_records) {
-    const int32_t most_areas = std::min(params.Int(PARAM_AREA_MAX).value_or(0), KOVA_IMAGE_NUM_MAX);
-    if (band.area_num > most_areas) band.area_num = 0;
-    if (band.record_num > most_records) band.record_num = 0;
-    return band;
-}
-
 }  // namespace
 
 KovaErrorCode Instance::StartJob() {
@@ -72,15 +62,12 @@ KovaErrorCode Instance::EndJob() {
 
 KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
                                   int32_t conv_info_num, const CONV_INFO* conv_info) {
-    RecordLimits limits;
-    if (m_Logger.IsLevel(LOG_LEVEL_API)) {
-        limits = ReadRecordLimits(m_Params);
-        limits.custom_param_accepted = [&](const KOVA_CUSTOM_PARAM& custom) {
-            return IsCustomParamAccepted(m_Params, custom);
-        };
-    }
-    m_Logger.LogStartPage(base_info, image_info_num, image_info, conv_info_num, conv_info, limits);
-    return Logged(Run(CallEvent::StartPage, [&] {
+    m_Logger.CountStartPage(base_info, image_info, conv_info);
+    // The records are logged as the host gave them, after the checks, so that the log reads no more of them than the
+    // checks did. Page set-up writes a paper size into the host's BASE_INFO.
+    const BASE_INFO given = base_info ? *base_info : BASE_INFO{};
+    HostReads reads;
+    const KovaErrorCode code = Run(CallEvent::StartPage, [&] {
         JobCtrl& job = Job();
         m_Check.Supported(base_info, "base_info = NULL\n");
         m_Check.Supported(image_info, "image_info = NULL\n");
@@ -89,16 +76,22 @@ KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, 
         // Once so that the rules can supply a paper size, and again since the stored page may have a larger one.
         SetUpPage(m_Params, *base_info, m_Check);
         const KovaErrorCode stored =
-            m_Description.SetPage(base_info, image_info_num, image_info, conv_info_num, conv_info);
+            m_Description.SetPage(base_info, image_info_num, image_info, conv_info_num, conv_info, &reads);
         m_Check.Require(stored == KOVA_OK, stored, "%s", m_Description.Message());
         SetUpPage(m_Params, m_Description.BaseInfo(), m_Check);
         if (auto log = m_Logger.OpenTableLog()) m_Table.Dump(*log, false);
 
-        const KovaErrorCode code = job.StartPage();
-        const bool silent = code == KOVA_OK || (code & KOVA_CATEGORY_MASK) == KOVA_ERR_SEQUENCE;
-        m_Check.Require(silent, code, "(JOBCtrl StartPage error)\n");
-        return code;
-    }));
+        const KovaErrorCode started = job.StartPage();
+        const bool silent = started == KOVA_OK || (started & KOVA_CATEGORY_MASK) == KOVA_ERR_SEQUENCE;
+        m_Check.Require(silent, started, "(JOBCtrl StartPage error)\n");
+        return started;
+    });
+    const RecordSource source = {&reads, [&](int32_t id) -> size_t {
+                                     const auto internal_id = m_Params.ConvertParamID(id);
+                                     return internal_id ? m_Table.Find(*internal_id)->ElementSize() : 0;
+                                 }};
+    m_Logger.LogStartPage(base_info ? &given : nullptr, image_info_num, image_info, conv_info_num, conv_info, source);
+    return Logged(code);
 }
 
 KovaErrorCode Instance::EndPage(int32_t terminate) {
@@ -136,10 +129,10 @@ KovaErrorCode Instance::EndRepeatMode() {
     }));
 }
 
+// The band calls are logged after their checks, which say how much of the host's records the log may read.
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
-    // The checks read a record for each image.
-    m_Logger.LogBandOut(ReadableBand(m_Params, band, std::ssize(m_Description.Images())));
-    return Logged(Run(CallEvent::Band, [&] {
+    HostReads reads;
+    const KovaErrorCode code = Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
         m_Check.InRange(band.record_num == std::ssize(images), "image_info_num(%d) != bandbmp_info_num(%d)\n",
@@ -147,7 +140,7 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 
         BandRecords converted;
         for (size_t i = 0; i < images.size(); ++i) {
-            const bandbmp_info& record = band.records[i];
+            const bandbmp_info& record = reads.Read(band.records[i]);
             m_Check.Supported(record.p_bits, "p_bandbmp_info->p_bits = KV_NULL\n");
             // The stored step passes over the skipped pixels as well.
             const int64_t pixel_size = images[i].bytes_for_next_pixel / (m_Description.SkipPixels() + 1);
@@ -161,23 +154,24 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
                 channels[static_cast<size_t>(k)] = record.p_bits + k * pixel_size / channel_count;
         }
         return CheckAndPrintBand({band.area_num, band.areas, band.record_num, converted.View().data()},
-                                 BandRecordLimit(), BandDump::Interleaved);
-    }));
+                                 BandRecordLimit(), BandDump::Interleaved, reads);
+    });
+    m_Logger.LogBandOut(band, reads);
+    return Logged(code);
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
-    // A band has a record for each image at most: the job controller refuses any other count.
-    const int64_t most_records = std::min<int64_t>(
-        {int64_t{m_Params.Int(PARAM_BAND_RECORD_MAX).value_or(0)} + std::ssize(m_Description.CccImages()),
-         KOVA_IMAGE_NUM_MAX, std::ssize(m_Description.Images())});
-    m_Logger.LogBandOut2(ReadableBand(m_Params, band, most_records), m_Description.Images());
-    return Logged(
-        Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit(), BandDump::AsLaidOut); }));
+    HostReads reads;
+    const KovaErrorCode code =
+        Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit(), BandDump::AsLaidOut, reads); });
+    m_Logger.LogBandOut2(band, m_Description.Images(), reads);
+    return Logged(code);
 }
 
 KovaErrorCode Instance::HtBandOutIA(const HostBand<bandbmp_info2>& band) {
     m_Logger.LogCall("KOVA_HtBandOutIA");
-    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1, BandDump::None); }));
+    HostReads unused;
+    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1, BandDump::None, unused); }));
 }
 
 int32_t Instance::BandRecordLimit() const {
@@ -187,7 +181,7 @@ int32_t Instance::BandRecordLimit() const {
     return std::min(*limit, KOVA_IMAGE_NUM_MAX);
 }
 
-void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit) const {
+void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit, HostReads& reads) const {
     m_Check.Supported(band.areas, "AreaInfo = KV_NULL\n");
     m_Check.Supported(band.records, "BandBmpInfo = KV_NULL\n");
     const auto printer_area_limit = m_Params.Int(PARAM_AREA_MAX);
@@ -203,8 +197,10 @@ void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t reco
     m_Check.InRange(band.record_num >= 1, "bandbmp_info num(%d) >= 1\n", band.record_num);
     const std::span areas(band.areas, static_cast<size_t>(band.area_num));
     for (int32_t i = 0; i < std::min<int64_t>(band.record_num, std::ssize(m_Description.Images())); ++i) {
-        const bandbmp_info2& record = band.records[i];
+        const bandbmp_info2& record = reads.Read(band.records[i]);
         const int32_t stride = record.bytes_for_next_line;
+        if (record.area_info_index >= 0 && record.area_info_index < band.area_num)
+            reads.Note(&areas[static_cast<size_t>(record.area_info_index)], sizeof(area_info));
         const int64_t line = LineBytes(m_Description, areas, static_cast<size_t>(i), record.area_info_index);
         m_Check.InRange(stride >= 1, "bandbmp_info[%d].bytes_for_next_line(%d) >= 1]\n", i, stride);
         m_Check.InRange(stride >= line, "bandbmp_info[%d].bytes_for_next_line(%d) < bytes of a line(%" PRId64 ")\n", i,
@@ -212,9 +208,10 @@ void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t reco
     }
 }
 
-KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump) {
+KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump,
+                                          HostReads& reads) {
     JobCtrl& job = Job();
-    CheckBandCounts(band, record_limit);
+    CheckBandCounts(band, record_limit, reads);
 
     const auto images = m_Description.Images();
     BandRecords copies;
@@ -225,16 +222,22 @@ KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, i
             copies.AddWithoutChannels(0, 0);
             continue;
         }
-        const bandbmp_info2& record = band.records[i];
+        const bandbmp_info2& record = reads.Read(band.records[i]);
         // The job controller refuses a record without pointers, in the order of its own checks.
         if (!record.pp_bits) {
             copies.AddWithoutChannels(record.bytes_for_next_line, record.area_info_index);
             continue;
         }
         const auto channels = copies.Add(record.bytes_for_next_line, record.area_info_index);
-        std::copy_n(record.pp_bits, images[static_cast<size_t>(i)].data_ch_num, channels.begin());
+        const auto channel_count = static_cast<size_t>(images[static_cast<size_t>(i)].data_ch_num);
+        reads.Note(record.pp_bits, channel_count * sizeof(*record.pp_bits));
+        std::copy_n(record.pp_bits, channel_count, channels.begin());
     }
-    return job.BandOut({band.areas, static_cast<size_t>(band.area_num)}, copies.View(), dump);
+    const std::span areas(band.areas, static_cast<size_t>(band.area_num));
+    const KovaErrorCode code = job.BandOut(areas, copies.View(), dump);
+    // A band that the job controller accepts has had each of its areas read.
+    if (code == KOVA_OK) reads.Note(areas.data(), areas.size_bytes());
+    return code;
 }
 
 KovaErrorCode Instance::GetIDFData1(uint8_t* output, const uint8_t* input, intptr_t input_size) {

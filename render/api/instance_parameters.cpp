@@ -20,7 +20,13 @@ KovaErrorCode FillWithPmValue(const PmValue& value, int32_t* buffer, int32_t& ca
 
     InkList inks;
     if (!inks.Append(value.words)) return FromContainer(KOVA_ERR_BUFFER);
-    return FillBuffer(inks.WithoutUnusedSlots(), buffer, capacity);
+    const InkList used = inks.WithoutUnusedSlots();
+    // Without a buffer the host asks for the count, even of a set that has no inks.
+    if (!buffer) {
+        capacity = used.Count();
+        return KOVA_ERR_BUFFER;
+    }
+    return FillBuffer(used, buffer, capacity);
 }
 
 }  // namespace
@@ -37,8 +43,16 @@ KovaErrorCode Instance::StoreValue(ParamID id, const void* value, int32_t count,
     return code;
 }
 
+// A write reads all of the host's values or none: none when the call is out of order, or the parameter's access or the
+// count is refused.
+bool Instance::AreValuesRead(int32_t param_id, const void* value, int32_t count) {
+    const auto id = m_Params.ConvertParamID(param_id);
+    return m_Order.Check(CallEvent::WriteParameter) && m_Job && id &&
+           m_Table.CheckCount(*id, value, count, Caller::Public) == KOVA_OK;
+}
+
 KovaErrorCode Instance::SetValue(int32_t param_id, const void* value, int32_t count) {
-    m_Logger.LogSetValue(param_id, TypeOfPublic(param_id), value, count);
+    m_Logger.LogSetValue(param_id, TypeOfPublic(param_id), value, count, AreValuesRead(param_id, value, count));
     return Logged(Run(CallEvent::WriteParameter, [&] {
         m_Check.InRange(count >= 0, "SetValue num(%d) < 0\n", count);
         JobCtrl& job = Job();

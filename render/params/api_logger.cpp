@@ -31,8 +31,9 @@ public:
     void WriteValue(ParamType type, const void* value, int32_t count);
     void WriteList(const char* name, const FilledList& list);
 
+    // The areas and records that the band's checks have read, which are those that may be shown.
     template <typename Record, typename WritePointers>
-    void WriteBand(const HostBand<Record>& band, WritePointers write_pointers);
+    void WriteBand(const HostBand<Record>& band, const HostReads& reads, WritePointers write_pointers);
 
 private:
     FileObject m_File;
@@ -51,8 +52,7 @@ const char* OrNull(const char* text) {
     return text ? text : "NULL";
 }
 
-// A band is logged before it is checked, and one with more records than any page has will be refused before they are
-// read.
+// No band has more areas or records than a page has images; one that claims more is refused before they are read.
 template <typename T>
 std::span<const T> Records(const T* records, int32_t count) {
     return {records, records && count >= 0 && count <= KOVA_IMAGE_NUM_MAX ? static_cast<size_t>(count) : 0};
@@ -156,18 +156,21 @@ void ApiLogger::Entry::WriteList(const char* name, const FilledList& list) {
 }
 
 template <typename Record, typename WritePointers>
-void ApiLogger::Entry::WriteBand(const HostBand<Record>& band, WritePointers write_pointers) {
+void ApiLogger::Entry::WriteBand(const HostBand<Record>& band, const HostReads& reads, WritePointers write_pointers) {
     if (!*this) return;
     if (!band.areas) Write("\t p_area_info == NULL\n");
     for (int32_t i = 0; const area_info& area : Records(band.areas, band.area_num)) {
-        Write("\t p_area_info[%d]\n", i);
-        for (const auto& [name, rect] : {std::pair("band", area.band_rect), std::pair("clip", area.clip_rect)})
-            Write("\t\t %s_rect%d = {(%d,%d),(%d,%d)}\n", name, i, rect.left, rect.top, rect.right, rect.bottom);
+        if (reads.Covers(&area, sizeof(area))) {
+            Write("\t p_area_info[%d]\n", i);
+            for (const auto& [name, rect] : {std::pair("band", area.band_rect), std::pair("clip", area.clip_rect)})
+                Write("\t\t %s_rect%d = {(%d,%d),(%d,%d)}\n", name, i, rect.left, rect.top, rect.right, rect.bottom);
+        }
         ++i;
     }
 
     Write(band.records ? "\t p_bandbmp_info\n" : "\t p_bandbmp_info == NULL\n");
     for (int32_t i = 0; const Record& record : Records(band.records, band.record_num)) {
+        if (!reads.Covers(&record, sizeof(record))) break;
         Write("\t\t [%d]\n", i);
         write_pointers(static_cast<size_t>(i), record);
         Write("\t\t\t bytes_for_next_line%d = %d\n", i, record.bytes_for_next_line);
@@ -274,15 +277,17 @@ void ApiLogger::LogStartJob() {
     LogCall("KOVA_StartJob");
 }
 
+void ApiLogger::CountStartPage(const BASE_INFO* base_info, const IMAGE_INFO* image_info, const CONV_INFO* conv_info) {
+    if (base_info && image_info && conv_info && !m_InRepeatMode) ++m_PageCounter;
+}
+
 void ApiLogger::LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                             int32_t conv_info_num, const CONV_INFO* conv_info, const RecordLimits& limits) {
-    if (!base_info || !image_info || !conv_info) return;
-    if (!m_InRepeatMode) ++m_PageCounter;
-    if (!IsLevel(LOG_LEVEL_API)) return;
+                             int32_t conv_info_num, const CONV_INFO* conv_info, const RecordSource& source) const {
+    if (!base_info || !image_info || !conv_info || !IsLevel(LOG_LEVEL_API)) return;
     LogCall("KOVA_StartPage");
-    DumpBaseInfo(m_ApiLogPath.CStr(), base_info, 0, limits);
-    DumpImageInfo(m_ApiLogPath.CStr(), image_info_num, image_info, 0, limits);
-    DumpConvInfo(m_ApiLogPath.CStr(), conv_info_num, conv_info, 0, limits);
+    DumpBaseInfo(m_ApiLogPath.CStr(), base_info, 0, source);
+    DumpImageInfo(m_ApiLogPath.CStr(), image_info_num, image_info, 0, source);
+    DumpConvInfo(m_ApiLogPath.CStr(), conv_info_num, conv_info, 0, source);
 }
 
 void ApiLogger::LogEndPage(int32_t terminate) const {
@@ -307,23 +312,28 @@ void ApiLogger::LogEndRepeatMode() {
     LogCall("KOVA_EndRepeatMode");
 }
 
-void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band) const {
+void ApiLogger::LogBandOut(const HostBand<bandbmp_info>& band, const HostReads& reads) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut]\n");
-    entry.WriteBand(band, [&](size_t, const bandbmp_info& record) {
+    entry.WriteBand(band, reads, [&](size_t, const bandbmp_info& record) {
         if (!record.p_bits) return entry.Write("\t\t\t p_bits = NULL\n");
         entry.Write("\t\t\t p_bits = %" PRIXPTR "\n", Address(record.p_bits));
     });
 }
 
-void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const {
+void ApiLogger::LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
+                            const HostReads& reads) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_BandOut2]\n");
-    entry.WriteBand(band, [&](size_t i, const bandbmp_info2& record) {
+    entry.WriteBand(band, reads, [&](size_t i, const bandbmp_info2& record) {
         if (!record.pp_bits) return entry.Write("\t\t\t pp_bits = NULL\n");
-        if (i >= images.size()) return entry.Write("\t\t\t pp_bits[%d] = %" PRIXPTR "\n", 0, Address(*record.pp_bits));
+        const auto read = [&](int32_t channel) { return reads.Covers(&record.pp_bits[channel], sizeof(uint8_t*)); };
+        if (i >= images.size()) {
+            if (read(0)) entry.Write("\t\t\t pp_bits[%d] = %" PRIXPTR "\n", 0, Address(*record.pp_bits));
+            return;
+        }
         entry.Write("\t\t\t pp_bits\n");
-        for (int32_t channel = 0; channel < images[i].data_ch_num; ++channel)
+        for (int32_t channel = 0; channel < images[i].data_ch_num && read(channel); ++channel)
             entry.Write("\t\t\t\t [%d] = %" PRIXPTR "\n", channel, Address(record.pp_bits[channel]));
     });
 }
@@ -356,10 +366,10 @@ void ApiLogger::DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std:
     }
 }
 
-void ApiLogger::LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const {
+void ApiLogger::LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_SetValue]\n\t param_id = %d\n\t value_num = %d\n", param_id, count);
-    entry.WriteValue(type, value, count);
+    entry.WriteValue(type, value, read ? count : 0);
 }
 
 void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count,
@@ -368,9 +378,8 @@ void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value,
     entry.Write("[KOVA_GetValue]\n\t param_id = %d\n", param_id);
     if (!count) return entry.Write("\t p_value_num = NULL\n");
     entry.Write("\t p_value_num = %d\n", *count);
-    if (filled || !value) return entry.WriteValue(type, value, *count);
     // The count of a failed call is not the buffer's.
-    entry.Write("\t p_value = \n");
+    entry.WriteValue(type, value, filled ? *count : 0);
 }
 
 void ApiLogger::LogEnumPmIndex(const FilledList& list) const {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/util/host_reads.h"
 #include "base/util/log_core.h"
 #include "base/util/record_dump.h"
 #include "include/kova/kova.h"
@@ -79,20 +80,25 @@ public:
     void LogCreateInstance(const char* ini_path) const;
     void LogCreateInstance2(const char* ini_path, int32_t spool_func_type) const;
     void LogStartJob();
-    // The records are shown before they are checked, as far as `limits` say that the checks read them.
+    // Before the records are checked.
+    void CountStartPage(const BASE_INFO* base_info, const IMAGE_INFO* image_info, const CONV_INFO* conv_info);
+    // After the checks: the records as the host gave them, as far as the checks read them.
     void LogStartPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                      int32_t conv_info_num, const CONV_INFO* conv_info, const RecordLimits& limits);
+                      int32_t conv_info_num, const CONV_INFO* conv_info, const RecordSource& source) const;
     void LogEndPage(int32_t terminate) const;
     void LogStartRepeatMode();
     void LogDoRepeat();
     void LogEndRepeatMode();
-    // `images` are those of the stored page.
-    void LogBandOut(const HostBand<bandbmp_info>& band) const;
-    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
+    // After the band's checks, and no further than `reads` say that they read it. `images` are those of the stored
+    // page.
+    void LogBandOut(const HostBand<bandbmp_info>& band, const HostReads& reads) const;
+    void LogBandOut2(const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images,
+                     const HostReads& reads) const;
     // Only once the band has passed its checks, which are all that say how much of the host's memory it may be read
     // for. `images` are those of the stored page with the host's sizes and pixel steps.
     void DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
-    void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count) const;
+    // The values are shown only when the write's checks read them.
+    void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;
     void LogEnumPmInfoID(const FilledList& list) const;

@@ -11,14 +11,15 @@ KovaErrorCode HSCtrl::SetSpoolType(int32_t spool_func_type) {
 }
 
 KovaErrorCode HSCtrl::SetPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                              int32_t conv_info_num, const CONV_INFO* conv_info) {
+                              int32_t conv_info_num, const CONV_INFO* conv_info, HostReads* reads) {
     m_Message.Clear();
     if (!base_info || !image_info || !conv_info) return KOVA_ERR_PARAM;
 
+    HostReads unused;
     return CatchErrors([&] {
         const Checker check(m_Message);
         PageLimits limits = ReadPageLimits(m_Params, check);
-        const PageContext context = {m_Params, limits, m_SpoolType, check};
+        const PageContext context = {m_Params, limits, m_SpoolType, check, reads ? *reads : unused};
 
         PageDescription page;
         ReadImages(context, image_info_num, image_info, page);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/util/host_reads.h"
 #include "base/util/text.h"
 #include "include/kova/kova.h"
 #include "render/params/page_description.h"
@@ -21,9 +22,9 @@ public:
     // Also publishes the type as PARAM_SPOOL_TYPE.
     KovaErrorCode SetSpoolType(int32_t spool_func_type);
 
-    // A refusal leaves its reason in Message().
+    // A refusal leaves its reason in Message(). Given `reads`, the checks note in it what they read of the records.
     KovaErrorCode SetPage(const BASE_INFO* base_info, int32_t image_info_num, const IMAGE_INFO* image_info,
-                          int32_t conv_info_num, const CONV_INFO* conv_info);
+                          int32_t conv_info_num, const CONV_INFO* conv_info, HostReads* reads = nullptr);
     const char* Message() const { return m_Message.CStr(); }
 
     bool HasPage() const { return !m_Page.images.empty(); }

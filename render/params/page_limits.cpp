@@ -1,8 +1,5 @@
 #include "render/params/page_limits.h"
 
-#include <algorithm>
-
-#include "base/util/kova_exception.h"
 #include "render/params/checker.h"
 #include "render/params/pmi_container_pair.h"
 #include "render/params/prt_info_set.h"
@@ -118,26 +115,6 @@ PageLimits ReadPageLimits(const CPRTInfoSet& params, const Checker& check) {
     ReadInkAmountSettings(read, limits);
     limits.ink_sets.output = ReadOutputInkSet(params);
     return limits;
-}
-
-RecordLimits ReadRecordLimits(const CPRTInfoSet& params) {
-    RecordLimits shown;
-    MessageText unused;
-    const Checker check(unused);
-    const KovaErrorCode code = CatchErrors([&] {
-        const PageLimits limits = ReadPageLimits(params, check);
-        shown.images =
-            static_cast<int32_t>(std::min<int64_t>(int64_t{limits.image_max} + limits.ccc_max, KOVA_IMAGE_NUM_MAX));
-        shown.conversions = std::min(limits.conv_max, KOVA_CONV_NUM_MAX);
-        shown.out_inks = std::min(limits.ink_sets.all.Count(), KOVA_INK_NUM_MAX);
-        // A page has as many out groups as the heads are split into.
-        const int32_t head_split = params.Int(PARAM_HEAD_SPLIT_NUM).value_or(1);
-        shown.out_groups = std::min({limits.out_group_max, head_split, KOVA_OUT_GROUP_NUM_MAX});
-        shown.cccs = std::min(limits.ccc_max, KOVA_CCC_NUM_MAX);
-        shown.ccc_values = std::min(limits.conv_max, KOVA_CCC_NUM_MAX);
-        return KOVA_OK;
-    });
-    return code == KOVA_OK ? shown : RecordLimits{0, 0, 0, 0, 0, 0, {}};
 }
 
 }  // namespace kova::render

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/util/record_dump.h"
 #include "render/params/ink_list.h"
 
 namespace kova::render {
@@ -41,9 +40,5 @@ struct PageLimits {
 };
 
 PageLimits ReadPageLimits(const CPRTInfoSet& params, const Checker& check);
-
-// How far the checks of a page read each of its lists, for showing the host's records before they are checked. When the
-// limits cannot be read, the checks read no list.
-RecordLimits ReadRecordLimits(const CPRTInfoSet& params);
 
 }  // namespace kova::render

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/util/host_reads.h"
 #include "render/params/checker.h"
 #include "render/params/page_description.h"
 #include "render/params/page_limits.h"
@@ -18,6 +19,8 @@ struct PageContext {
     const PageLimits& limits;
     int32_t spool_type;
     const Checker& check;
+    // Every element of the host's records is noted here before it is read.
+    HostReads& reads;
 };
 
 // In this order: each relies on what the earlier ones have checked and stored.
@@ -26,9 +29,6 @@ void ReadConversions(const PageContext& context, int32_t count, const CONV_INFO*
                      PageDescription& page);
 void ReadBaseInfo(const PageContext& context, const BASE_INFO& base, const IMAGE_INFO& first_image,
                   PageDescription& page);
-
-// Whether the checks of a conversion accept one of its custom parameters.
-bool IsCustomParamAccepted(const CPRTInfoSet& params, const KOVA_CUSTOM_PARAM& custom);
 
 // The inks that a list of ink codes and ink sets names, each once; all inks for an empty list.
 InkList ExpandOutInks(const PageContext& context, std::span<const int32_t> codes);

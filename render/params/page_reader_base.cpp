@@ -26,20 +26,21 @@ void CheckGroupInks(const PageContext& context, int32_t i, const OUTGROUP& group
     check.InRange(count <= printer_inks, "OUTGROUP[%d] out_ink_num (%d) > ALL inkset num (%d)\n", i, count,
                   printer_inks);
     check.Supported(group.p_out_ink_code, "OUTGROUP[%d] p_out_ink_code = KV_NULL\n", i);
-    for (const int32_t code : InksOf(group)) {
-        check.InRange(Contains(context.limits.ink_codes, code),
+    for (const int32_t& code : InksOf(group)) {
+        check.InRange(Contains(context.limits.ink_codes, context.reads.Read(code)),
                       "OUTGROUP[%d] out_ink_code (%d) (Not found support value)\n", i, code);
     }
 }
 
-void CheckGroupConversions(const Checker& check, int32_t i, const OUTGROUP& group, int32_t conversion_count) {
+void CheckGroupConversions(const PageContext& context, int32_t i, const OUTGROUP& group, int32_t conversion_count) {
+    const Checker& check = context.check;
     const int32_t count = group.use_conv_num;
     check.InRange(count >= 1, "OUTGROUP[%d] use_conv_num (%d) < 1\n", i, count);
     check.InRange(count <= KOVA_CONV_NUM_MAX, "OUTGROUP[%d] use_conv_num (%d) > %d (need rebuild)\n", i, count,
                   KOVA_CONV_NUM_MAX);
     check.Supported(group.p_use_conv_index, "OUTGROUP[%d] p_use_conv_index = KV_NULL\n", i);
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t index = group.p_use_conv_index[k];
+        const int32_t index = context.reads.Read(group.p_use_conv_index[k]);
         check.InRange(index >= 0, "OUTGROUP[%d] p_use_conv_index[%d] (%d) < 0\n", i, k, index);
         check.InRange(index < conversion_count, "OUTGROUP[%d].use_conv_index[%d] (%d) => conv_info num (%d)\n", i, k,
                       index, conversion_count);
@@ -59,8 +60,9 @@ void CheckOutGroups(const PageContext& context, const BASE_INFO& base, int32_t c
                   head_split);
     check.Supported(count == 0 || base.p_out_group_info, "BASE_INFO out_group_info_num(%d) = KV_NULL\n", count);
     for (int32_t i = 0; i < count; ++i) {
-        CheckGroupInks(context, i, base.p_out_group_info[i]);
-        CheckGroupConversions(check, i, base.p_out_group_info[i], conversion_count);
+        const OUTGROUP& group = context.reads.Read(base.p_out_group_info[i]);
+        CheckGroupInks(context, i, group);
+        CheckGroupConversions(context, i, group, conversion_count);
     }
 }
 
@@ -78,8 +80,8 @@ void CheckCcc(const PageContext& context, int32_t i, const CCC& ccc, std::span<c
     check.Supported(ccc.p_conv_info_index, "CCC[%d]  p_conv_info_index = KV_NULL\n", i);
     check.Supported(ccc.p_color_conv_ch_value, "CCC[%d] p_color_conv_ch_value = KV_NULL\n", i);
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t index = ccc.p_conv_info_index[k];
-        const int32_t value = ccc.p_color_conv_ch_value[k];
+        const int32_t index = context.reads.Read(ccc.p_conv_info_index[k]);
+        const int32_t value = context.reads.Read(ccc.p_color_conv_ch_value[k]);
         check.InRange(index >= 0, "CCC[%d]  p_conv_info_index[%d] (%d) < 0\n", i, k, index);
         check.InRange(index < conv_max,
                       "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) < support conv_index_max(%d)\n", i, k,
@@ -99,7 +101,7 @@ void ReadCccs(const PageContext& context, const BASE_INFO& base, PageDescription
     check.Supported(count == 0 || base.p_color_conv_ch_info, "CCC num (%d) = KV_NULL\n", count);
 
     for (int32_t i = 0; i < count; ++i) {
-        CCC ccc = base.p_color_conv_ch_info[i];
+        CCC ccc = context.reads.Read(base.p_color_conv_ch_info[i]);
         CheckCcc(context, i, ccc, page.ccc_images);
         const auto values = static_cast<size_t>(ccc.color_conv_index_value_num);
         ccc.p_conv_info_index = page.Keep({ccc.p_conv_info_index, values});

@@ -10,13 +10,14 @@ namespace kova::render {
 namespace {
 
 // Entry k of conversion i.
-void CheckCustomParam(const CPRTInfoSet& params, const Checker& check, int32_t i, int32_t k,
-                      const KOVA_CUSTOM_PARAM& custom) {
+void CheckCustomParam(const PageContext& context, int32_t i, int32_t k, const KOVA_CUSTOM_PARAM& custom) {
+    const Checker& check = context.check;
     check.InRange(custom.num > 0, "CONV_INFO[%d] p_custom_param[%d].num <= 0\n", i, k);
     check.Supported(custom.the_value, "CONV_INFO[%d] p_custom_param[%d].the_value = NULL\n", i, k);
-    const auto id = params.ConvertParamID(custom.id);
+    const auto id = context.params.ConvertParamID(custom.id);
     check.InRange(id.has_value(), "CONV_INFO[%d] p_custom_param[%d].param_id is not supported \n", i, k);
-    const KovaErrorCode code = params.Table().CheckValue(*id, custom.the_value, custom.num);
+    const KovaErrorCode code =
+        context.params.Table().CheckValue(*id, custom.the_value, custom.num, Caller::Internal, &context.reads);
     check.Require(code == KOVA_OK, code, "CONV_INFO[%d] p_custom_param[%d] is invalid \n", i, k);
 }
 
@@ -26,7 +27,7 @@ void CheckCustomParams(const PageContext& context, int32_t i, const CONV_INFO& c
     check.Supported(conversion.custom_param_num == 0 || conversion.p_custom_param,
                     "CONV_INFO[%d] p_custom_param = NULL\n", i);
     for (int32_t k = 0; k < conversion.custom_param_num; ++k)
-        CheckCustomParam(context.params, check, i, k, conversion.p_custom_param[k]);
+        CheckCustomParam(context, i, k, context.reads.Read(conversion.p_custom_param[k]));
 }
 
 void CheckConversion(const PageContext& context, int32_t i, const CONV_INFO& conversion, int32_t image_count) {
@@ -40,8 +41,10 @@ void CheckConversion(const PageContext& context, int32_t i, const CONV_INFO& con
     check.InRange(conversion.out_ink_num >= 1 && conversion.out_ink_num <= limits.ink_sets.all.Count(),
                   "CONV_INFO out_ink_num (%d)  (not support)\n", conversion.out_ink_num);
     check.Supported(conversion.p_out_ink_code, "CONV_INFO[%d] out_ink_code == NULL\n", i);
-    for (const int32_t code : InksOf(conversion))
-        check.InRange(Contains(limits.ink_codes, code), "CONV_INFO[%d] out_ink_code (%d)\n", i, code);
+    for (const int32_t& code : InksOf(conversion)) {
+        check.InRange(Contains(limits.ink_codes, context.reads.Read(code)), "CONV_INFO[%d] out_ink_code (%d)\n", i,
+                      code);
+    }
     check.InRange(context.params.CheckColorReproduction(conversion.color_reproduction) == KOVA_OK,
                   "CONV_INFO[%d] color_reproduction (%d) is not supported by current PMI.\n", i,
                   conversion.color_reproduction);
@@ -60,6 +63,7 @@ std::vector<int32_t> AmountsWith(const InkList& inks, std::span<const int32_t> c
 KOVA_CUSTOM_PARAM CopyCustomParam(const PageContext& context, const KOVA_CUSTOM_PARAM& custom, PageDescription& page) {
     const ParamEntry& entry = *context.params.Table().Find(*context.params.ConvertParamID(custom.id));
     std::vector<int32_t> values(static_cast<size_t>(custom.num));
+    context.reads.Note(custom.the_value, values.size() * entry.ElementSize());
     MemCopy(values.data(), custom.the_value, values.size() * entry.ElementSize());
 
     const InkSets& sets = context.limits.ink_sets;
@@ -94,15 +98,6 @@ const KOVA_CUSTOM_PARAM* CopyCustomParams(const PageContext& context, int32_t i,
 
 }  // namespace
 
-bool IsCustomParamAccepted(const CPRTInfoSet& params, const KOVA_CUSTOM_PARAM& custom) {
-    MessageText unused;
-    const Checker check(unused);
-    return CatchErrors([&] {
-               CheckCustomParam(params, check, 0, 0, custom);
-               return KOVA_OK;
-           }) == KOVA_OK;
-}
-
 InkList ExpandOutInks(const PageContext& context, std::span<const int32_t> codes) {
     // A raster callback receives planes in the inks of the source, not of the printer.
     const InkSets& sets = context.limits.ink_sets;
@@ -133,7 +128,7 @@ void ReadConversions(const PageContext& context, int32_t count, const CONV_INFO*
     context.check.InRange(count <= most, "conv_info_num (%d) < support_conv_index_max(%d)\n", most, count);
     context.check.InRange(count >= 1, "conv_info_num (%d) < 1\n", count);
     for (int32_t i = 0; i < count; ++i)
-        CheckConversion(context, i, conversions[i], static_cast<int32_t>(page.images.size()));
+        CheckConversion(context, i, context.reads.Read(conversions[i]), static_cast<int32_t>(page.images.size()));
 
     for (int32_t i = 0; i < count; ++i) {
         CONV_INFO conversion = conversions[i];

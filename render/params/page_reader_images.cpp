@@ -34,10 +34,16 @@ bool IsHalftoned(const IMAGE_INFO& image) {
     return image.data_type == KOVA_HALFTONE_DIRECT;
 }
 
+// Each image as it is reached.
+auto HalftonedImage(const PageContext& context) {
+    return [&](const IMAGE_INFO& image) { return IsHalftoned(context.reads.Read(image)); };
+}
+
 void CheckHalftoneDirectPage(const PageContext& context, Images images) {
     const Checker& check = context.check;
     const IMAGE_INFO& first = images.front();
-    check.Supported(std::ranges::all_of(images, IsHalftoned), "IMAGE_INFO[i] data_type is not KOVA_HALFTONE_DIRECT\n");
+    check.Supported(std::ranges::all_of(images, HalftonedImage(context)),
+                    "IMAGE_INFO[i] data_type is not KOVA_HALFTONE_DIRECT\n");
 
     const int32_t bits = RequiredInt(context, IDS32_H_PRT_BIT_P_COLOR, "IDS32_H_PRT_BIT_P_COLOR");
     const int32_t step = first.bytes_for_next_pixel;
@@ -58,11 +64,13 @@ std::vector<int32_t> FindCccImages(const PageContext& context, Images images) {
     const Checker& check = context.check;
     std::vector<int32_t> found;
     for (int32_t i = 0; const IMAGE_INFO& image : images) {
+        context.reads.Note(&image, sizeof(image));
         check.Supported(image.p_data_ch_code, "IMAGE_INFO[%d].p_data_ch_code = KV_NULL\n", i);
         // The channel count is checked later; one above the most that an image may have names no codes to look at.
         const int32_t count = image.data_ch_num;
         const auto channels = static_cast<size_t>(count >= 0 && count <= KOVA_INK_NUM_MAX ? count : 0);
-        if (Contains({image.p_data_ch_code, channels}, KOVA_CH_CCC)) {
+        const auto is_ccc = [&](const int32_t& code) { return context.reads.Read(code) == KOVA_CH_CCC; };
+        if (std::ranges::any_of(std::span(image.p_data_ch_code, channels), is_ccc)) {
             check.Supported(channels == 1, "IMAGE_INFO[%d].data_ch_num of color_convert_channel_info > 1\n", i);
             found.push_back(i);
         }
@@ -271,7 +279,7 @@ void SkipPixels(IMAGE_INFO& image, int32_t period) {
 void ReadImages(const PageContext& context, int32_t count, const IMAGE_INFO* host_images, PageDescription& page) {
     CheckImageCount(context, count);
     const Images images(host_images, static_cast<size_t>(count));
-    page.halftone_direct = std::ranges::any_of(images, IsHalftoned);
+    page.halftone_direct = std::ranges::any_of(images, HalftonedImage(context));
     if (page.halftone_direct) CheckHalftoneDirectPage(context, images);
     page.ccc_images = FindCccImages(context, images);
     CheckEachImage(context, images);

@@ -69,23 +69,33 @@ std::span<uint8_t> ParamEntry::Bytes() {
     return ElementSize() == 1 ? Block() : std::span<uint8_t>();
 }
 
-KovaErrorCode ParamEntry::Check(const void* data, int32_t count) const {
+KovaErrorCode ParamEntry::Check(const void* data, int32_t count, HostReads* reads) const {
+    if (const KovaErrorCode code = CheckCount(data, count)) return code;
+    if (!data || count == 0) return KOVA_OK;
+    if (m_Definition.type == ParamType::Text) {
+        const void* end = std::memchr(data, '\0', static_cast<size_t>(count));
+        const auto read = end ? static_cast<const char*>(end) + 1 - static_cast<const char*>(data) : count;
+        if (reads) reads->Note(data, static_cast<size_t>(read));
+        if (!end) return KOVA_ERR_PARAM_OUTRANGE;
+    }
+    return CheckElements(data, count, reads);
+}
+
+KovaErrorCode ParamEntry::CheckCount(const void* data, int32_t count) const {
     if (ElementSize() == 0) return KOVA_ERR_INTERNAL;
     if (IsScalar()) {
         if (!data || count == 0) return KOVA_ERR_PARAM_NOT_SUPPORT;
-        return count == 1 ? CheckElements(data, count) : KOVA_ERR_PARAM_OUTRANGE;
+        return count == 1 ? KOVA_OK : KOVA_ERR_PARAM_OUTRANGE;
     }
 
     const CountCheck& check = m_Definition.count_check;
     if (count < 0 || static_cast<size_t>(count) > INT32_MAX / ElementSize()) return KOVA_ERR_PARAM_OUTRANGE;
     if (!data || count == 0) return check.empty_allowed ? KOVA_OK : KOVA_ERR_PARAM_OUTRANGE;
     if (check.mode == CountCheck::Mode::Ranges && !InAnyRange(check.ranges, count)) return KOVA_ERR_PARAM_OUTRANGE;
-    if (m_Definition.type == ParamType::Text && !std::memchr(data, '\0', static_cast<size_t>(count)))
-        return KOVA_ERR_PARAM_OUTRANGE;
-    return CheckElements(data, count);
+    return KOVA_OK;
 }
 
-KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count) const {
+KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count, HostReads* reads) const {
     const ValueCheck& check = m_Definition.value_check;
     if (check.mode == ValueCheck::Mode::ExistingFile) {
         if (m_Definition.type != ParamType::Text) return KOVA_ERR_INTERNAL;
@@ -95,6 +105,7 @@ KovaErrorCode ParamEntry::CheckElements(const void* data, int32_t count) const {
 
     const auto bytes = View(data, count);
     for (size_t offset = 0; offset < bytes.size(); offset += ElementSize()) {
+        if (reads) reads->Note(&bytes[offset], ElementSize());
         const int32_t value = ElementAt(bytes, offset, m_Definition.type);
         const bool allowed =
             check.mode == ValueCheck::Mode::Ranges ? InAnyRange(check.ranges, value) : Contains(check.list, value);

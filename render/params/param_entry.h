@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/tdff/param_info.h"
+#include "base/util/host_reads.h"
 #include "include/kova/parameters.h"
 
 namespace kova::render {
@@ -74,7 +75,10 @@ public:
     // The stored bytes, whatever the type.
     std::span<uint8_t> Block() { return m_Value; }
 
-    KovaErrorCode Check(const void* data, int32_t count) const;
+    // With `reads`, notes in it every byte of `data` that the checks read.
+    KovaErrorCode Check(const void* data, int32_t count, HostReads* reads = nullptr) const;
+    // The part of Check() that reads no element: after KOVA_OK, Check() reads all `count` of them, and before it none.
+    KovaErrorCode CheckCount(const void* data, int32_t count) const;
     // Check(), then store. `data` may point into the value itself.
     KovaErrorCode Set(const void* data, int32_t count);
     // Takes the block as the value of a byte or text parameter, unchecked.
@@ -89,7 +93,7 @@ public:
     std::optional<ParamRange> OverallRange() const;
 
 private:
-    KovaErrorCode CheckElements(const void* data, int32_t count) const;
+    KovaErrorCode CheckElements(const void* data, int32_t count, HostReads* reads) const;
     std::span<const uint8_t> View(const void* data, int32_t count) const;
     void Store(std::span<const uint8_t> bytes);
 

@@ -64,9 +64,14 @@ KovaErrorCode ParamIDTable::Set(ParamID id, const void* data, int32_t count, Cal
     return entry && entry->MayWrite(caller) ? entry->Set(data, count) : KOVA_ERR_PARAM_OUTRANGE;
 }
 
-KovaErrorCode ParamIDTable::CheckValue(ParamID id, const void* data, int32_t count, Caller caller) {
+KovaErrorCode ParamIDTable::CheckValue(ParamID id, const void* data, int32_t count, Caller caller, HostReads* reads) {
     const ParamEntry* entry = Find(id);
-    return entry && entry->MayWrite(caller) ? entry->Check(data, count) : KOVA_ERR_PARAM_OUTRANGE;
+    return entry && entry->MayWrite(caller) ? entry->Check(data, count, reads) : KOVA_ERR_PARAM_OUTRANGE;
+}
+
+KovaErrorCode ParamIDTable::CheckCount(ParamID id, const void* data, int32_t count, Caller caller) {
+    const ParamEntry* entry = Find(id);
+    return entry && entry->MayWrite(caller) ? entry->CheckCount(data, count) : KOVA_ERR_PARAM_OUTRANGE;
 }
 
 KovaErrorCode ParamIDTable::ResetToDefault(ParamID id, Caller caller) {

@@ -89,6 +89,8 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
         count = static_cast<int32_t>(capacity);
         Kova().GetValue(host.handle, KOVA_PARAM_COLOR_REPRODUCTION, buffer.data(), &count);
     }
+    int32_t unknown_count = 1;
+    Kova().GetValue(host.handle, 9999, Values(1).data(), &unknown_count);
 
     std::string line;
     for (int i = 0; i < 16; ++i) line += "AB ";
@@ -103,6 +105,8 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(
         Has(log, "[KOVA_GetValue]\n\t param_id = 622\n\t p_value_num = 2\n\t p_value = \n\t return_code = 2000000h"));
     EXPECT_TRUE(Has(log, "\t p_value_num = 2\n\t p_value = 0 1 \n"));
+    // A parameter that does not exist has no type to show a value by.
+    EXPECT_TRUE(Has(log, "\t param_id = 9999\n\t p_value_num = 1\n\t return_code = 3000000h"));
 }
 
 // The arguments of KOVA_StartPage, with each array copied to the end of readable memory.
@@ -154,6 +158,13 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
          [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
              page.conversions[0].custom_param_num = count;
              page.conversions[0].p_custom_param = copies.Of(KOVA_CUSTOM_PARAM{-5, 1, copies.Of(50)});
+         }},
+        // A scalar parameter takes one value.
+        {"KOVA_CUSTOM_PARAM num", 2,
+         [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
+             page.conversions[0].custom_param_num = 1;
+             page.conversions[0].p_custom_param =
+                 copies.Of(KOVA_CUSTOM_PARAM{KOVA_PARAM_COLOR_ADJUST_FIRST, count, copies.Of(0)});
          }},
         {"out_group_info_num", 2,
          [](GuardedPage& page, GuardedCopies& copies, int32_t count) {
@@ -207,7 +218,7 @@ TEST(ApiLog, DescribesNoMoreRecordsOfAPageThanItsChecksAccept) {
     EXPECT_TRUE(Has(log, "\t image_info_num = 1000\n\t p_image_info\n\t conv_info_num = 1\n"));
     EXPECT_TRUE(Has(log,
                     "\t\t\t custom_param_num =  1000\n\t\t\t p_custom_param[0]\n\t\t\t\t id =  -5\n"
-                    "\t\t\t\t num = 1\n\t\t\t\t the_value = 50 \n\t return_code"));
+                    "\t\t\t\t num = 1\n\t\t\t\t the_value = \n\t return_code"));
 }
 
 TEST(ApiLog, DescribesNoMoreOfABandThanItsChecksAccept) {

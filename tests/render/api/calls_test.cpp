@@ -110,6 +110,7 @@ TEST_F(Instance, RefusesBadParameterCallsWithTheirMessages) {
 
 TEST_F(Instance, DescribesItsPrintModesWithoutSelectingThem) {
     host.printer.print_modes.modes[MODE_LAYERED].values[KVIDS32_PRT_INKSET_ALL] = {INK_CYAN, -1, INK_BLACK};
+    host.printer.print_modes.modes[MODE_DIFFUSED].values[KVIDS32_PRT_INKSET_ALL] = {-1};
     host.printer.print_modes.info_ids = {KVIDS32_PRT_INKSET_ALL, PARAM_LAYER_COUNT};
     ASSERT_EQ(host.Create(), KOVA_OK);
     const auto list = [&](auto call, auto... arguments) {
@@ -133,6 +134,13 @@ TEST_F(Instance, DescribesItsPrintModesWithoutSelectingThem) {
     count = -1;
     EXPECT_EQ(kova.GetPmInfoValue(host.handle, MODE_LAYERED, KOVA_PARAM_LAYER_COUNT, values, &count), RANGE);
     EXPECT_EQ(count, -1);
+    // Without a buffer, even a set without inks is counted.
+    for (const int32_t capacity : {-1, 0, 5}) {
+        count = capacity;
+        EXPECT_EQ(kova.GetPmInfoValue(host.handle, MODE_DIFFUSED, KOVA_PARAM_INKSET_ALL, nullptr, &count),
+                  KOVA_ERR_BUFFER);
+        EXPECT_EQ(count, 0);
+    }
 }
 
 TEST_F(Instance, ListsNoInformationThatTheHostCannotName) {
