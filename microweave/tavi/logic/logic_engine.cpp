@@ -84,10 +84,7 @@ int64_t LogicEngine::BuildPass(int64_t pass, TaviErrorCode no_pass) {
 bool LogicEngine::NextPass() {
     if (m_PassCounter < m_Plan.PassCount()) ++m_PassCounter;
     if (m_PassCounter >= m_Plan.PassCount()) return false;
-    const int64_t before = m_Position;
     m_Position = BuildPass(m_PassCounter, ERR_NEXT_PASS);
-    // The paper cannot be fed back: a plan whose next pass stands higher does not fit the page.
-    RequireSoundResource(m_Position >= before);
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     bool NextPass();
     bool IsLastPass() const { return m_PassCounter + 1 >= m_Plan.PassCount(); }
     int64_t GetPosition() const { return m_Position; }
+    // Whether any nozzle of the current pass prints.
+    bool PassPrints() const { return !m_Pass.scan.Empty(); }
     // Whether a pass, numbered with the marked ones, is only signalled.
     bool IsLowerPass(int64_t pass_number) const;
 

@@ -52,6 +52,32 @@ TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
     }
 }
 
+TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
+    // The first lower passes find their rasters printed by the body. They stand above its last pass, and are sent no
+    // move. Pages that end a feed after a whole cycle have no lower pass to print, and are left out.
+    struct Case {
+        Interleave head;
+        std::vector<int32_t> lengths;
+    };
+    const Case cases[] = {
+        {{.nozzles = 7, .pitch = 1, .lower_edge = true}, {14, 17, 20}},
+        {{.nozzles = 7, .pitch = 1, .row_offsets = {4, 0, 7}, .lower_edge = true}, {14, 15, 22}},
+        {{.nozzles = 7, .pitch = 1, .overlap = 1, .lower_edge = true}, {20, 21, 23}},
+        {{.nozzles = 5, .pitch = 1, .lower_edge = true}, {12, 13, 15}},
+    };
+    for (const auto& [head, lengths] : cases) {
+        WeaveJob job(InterleavedWeave(head));
+        for (const int32_t length : lengths)
+            EXPECT_TRUE(job.PrintsOnce({2, 3, static_cast<int32_t>(head.row_offsets.size()), length}, 5))
+                << head.nozzles << ", " << head.row_offsets.size() << ", " << head.overlap;
+    }
+
+    // The reader of the stream refuses a move backwards.
+    WeaveJob job(InterleavedWeave(cases[0].head));
+    ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 14})), 0);
+    EXPECT_EQ(job.Feeds(), (std::vector{7, 1, 1, 1, 1, 1, 1}));
+}
+
 TEST(Weave, KeepsTheHeadOnThePaperAtBothEdges) {
     WeaveJob job(InterleavedWeave({.upper_edge = true, .lower_edge = true}));
     ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 61})), 0);
