@@ -103,9 +103,11 @@ void CheckPatternsFitHeadAndPage(const HeadLayout& layout) {
         int64_t lowest = INT64_MAX;
         int64_t highest = 0;
         for (const WeaveRule& rule : pattern.rules) {
+            // A step that names no nozzle asks nothing of the heads.
             for (const RuleStep& step : rule.steps) {
-                if (!step.nozzles.Empty()) lowest = std::min<int64_t>(lowest, step.nozzles.first);
-                highest = std::max<int64_t>({highest, step.nozzles.first, step.nozzles.end});
+                if (step.nozzles.Empty()) continue;
+                lowest = std::min<int64_t>(lowest, step.nozzles.first);
+                highest = std::max<int64_t>(highest, step.nozzles.end);
             }
         }
         for (const int16_t shift : shifts)

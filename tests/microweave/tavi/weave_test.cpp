@@ -78,6 +78,15 @@ TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
     EXPECT_EQ(job.Feeds(), (std::vector{7, 1, 1, 1, 1, 1, 1}));
 }
 
+TEST(Weave, TakesARuleStepThatNamesNoNozzle) {
+    // The empty range lies beyond the head's seven nozzles, and changes no pass.
+    for (const bool edges : {false, true}) {
+        WeaveDesign design = InterleavedWeave({.upper_edge = edges, .lower_edge = edges});
+        design.Pattern().rules.push_back({RULE_LEADING, 0, 0, {{7, 9, 9, 0}}});
+        EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength(ONE_INK, TWO_HEADS_LONG)) << edges;
+    }
+}
+
 TEST(Weave, KeepsTheHeadOnThePaperAtBothEdges) {
     WeaveJob job(InterleavedWeave({.upper_edge = true, .lower_edge = true}));
     ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 61})), 0);
