@@ -89,7 +89,7 @@ bool LogicEngine::NextPass() {
 }
 
 bool LogicEngine::IsLowerPass(int64_t pass_number) const {
-    const std::vector<PassMark>& marks = m_Layout.patterns.front().marks;
+    const EngineVector<PassMark>& marks = m_Layout.patterns.front().marks;
     const int64_t switching_marks = std::ranges::count(marks, RULE_SWITCHING, &PassMark::rule_code);
     const int64_t switching_passes = m_Plan.sizes[REGION_SWITCHING] + switching_marks;
     const int64_t lower_passes = m_Plan.sizes[REGION_LOWER] + std::ssize(marks) - switching_marks;
@@ -185,7 +185,7 @@ void LogicEngine::InkAdjust(const InkPositionAdjust& adjust) {
         topmost = std::min(topmost, m_Layout.row_offsets[row] + rasters_for(codes[row]));
 
     Allocating(ERR_NO_MEMORY_ADJUSTMENT, [&] {
-        std::vector<InkOffsetTable::Adjustment> adjustments;
+        EngineVector<InkOffsetTable::Adjustment> adjustments;
         for (const uint8_t code : codes)
             adjustments.push_back({code, static_cast<int16_t>(rasters_for(code) - topmost)});
         m_Resource.ink_offsets.SetAdjustment(std::move(adjustments));

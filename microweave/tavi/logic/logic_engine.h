@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/head_window.h"
 #include "microweave/tavi/logic/pass_plan.h"
 #include "microweave/tavi/tavi.h"
@@ -79,7 +79,7 @@ private:
     MicroweaveResource& m_Resource;
     const HeadLayout& m_Layout;
     int32_t m_Correction;
-    std::vector<int32_t> m_FirstNozzles;  // of each head, counted through all heads
+    EngineVector<int32_t> m_FirstNozzles;  // of each head, counted through all heads
 
     PageInkLayout m_Inks;
     int64_t m_PageLength = 0;

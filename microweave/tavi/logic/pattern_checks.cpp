@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/pass_plan.h"
 
 namespace kova::microweave {
@@ -97,8 +97,8 @@ void CheckRegionsFollowEachOther(const WeavePattern& pattern) {
 void CheckPatternsFitHeadAndPage(const HeadLayout& layout) {
     const int64_t total = TotalNozzles(layout);
     // Grouped inks stack on one row, each from its own first nozzle on.
-    const std::vector<int16_t> no_shift = {0};
-    const std::vector<int16_t>& shifts = layout.grouping ? layout.grouping->shifts : no_shift;
+    const EngineVector<int16_t> no_shift = {0};
+    const EngineVector<int16_t>& shifts = layout.grouping ? layout.grouping->shifts : no_shift;
     for (const WeavePattern& pattern : layout.patterns) {
         int64_t lowest = INT64_MAX;
         int64_t highest = 0;

@@ -121,23 +121,9 @@ TEST(Weave, PrintsPlanesThatAreFinerThanThePassNeeds) {
 }
 
 TEST(Weave, SharesRastersUnderEveryKindOfMask) {
-    const samples::ModeDesign modes[] = {
-        {0x0002, 2, {1, 0}},
-        {.flags = 0x4002 | MODE_PHASE_BY_COLUMN, .mask_count = 3, .spread = {1, 2}},
-        {0x0008, 2},
-        {.flags = MODE_THRESHOLD, .mask_count = 2, .values = {100, 200}, .threshold = {3, 0, 1}},
-        {.flags = MODE_TABLE, .mask_count = 2, .table = {5, 0}},
-    };
-    for (const auto& mode : modes) {
-        WeaveDesign design =
-            InterleavedWeave({.overlap = 2, .row_offsets = {0, 2}, .upper_edge = true, .lower_edge = true});
-        design.masks = {.patterns = {0xF0C3330F, 0xCC0F3CC0, 0x3F00FC03, 0x0CF3C0FF},
-                        .period_pattern_2bit = {0xF0C3330F, 0xCC0F3CC0},
-                        .grids = {{3, 2, {10, 250, 90, 170, 130, 50}}},
-                        .plane_records = {{2, 4, {0x1E, 0x47, 0xA5, 0x0F, 0xE1, 0xB8, 0x5A, 0xF0}}},
-                        .row_rotations = {0, 5}};
+    for (const auto& mode : test::GeneratedModes()) {
+        WeaveDesign design = test::SharingWeave();
         design.Unit().modes = {mode};
-        design.Unit().row_phases = {3, 9};
         WeaveJob job(design);
         EXPECT_TRUE(job.PrintsOnce({2, 150, 2, 61}, 70)) << mode.flags;
         EXPECT_TRUE(job.PrintsOnce({2, 9, 2, 64}, 3)) << mode.flags;
