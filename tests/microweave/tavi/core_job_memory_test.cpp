@@ -46,8 +46,14 @@ int LedgerFree(void* block) {
     return MakeEnvironment().free(block);
 }
 
-// Designs that between them take every optional part of a job, with the inks that they print.
-std::vector<std::pair<WeaveDesign, int32_t>> Designs() {
+struct Trial {
+    const char* name;
+    WeaveDesign design;
+    int32_t inks;  // that it prints
+};
+
+// Designs that between them take every optional part of a job.
+std::vector<Trial> Trials() {
     WeaveDesign masked = test::SharingWeave();
     masked.Unit().modes = test::GeneratedModes();
     masked.Unit().mode_table = {0, 1, 2, 3, 4};
@@ -68,7 +74,11 @@ std::vector<std::pair<WeaveDesign, int32_t>> Designs() {
     WeaveDesign grid = InterleavedWeave({.row_offsets = {0, 0}});
     grid.input_inks = {0, 0};
     grid.Unit().row_grid = {2, {{0, 3, 0, 3}, {0, -1, -1, 0}}};
-    return {{masked, 2}, {stepped, 2}, {expanded, 2}, {grouped, 3}, {grid, 1}};
+    return {{"masked", masked, 2},
+            {"stepped", stepped, 2},
+            {"expanded", expanded, 2},
+            {"grouped", grouped, 3},
+            {"grid", grid, 1}};
 }
 
 struct LedgerJob : WeaveJob {
@@ -80,6 +90,12 @@ struct LedgerJob : WeaveJob {
     }
 };
 
+std::vector<const uint8_t*> LinesOf(const test::DotPage& page) {
+    std::vector<const uint8_t*> lines;
+    for (int32_t y = 0; y < page.rasters; ++y) lines.push_back(page.Line(y));
+    return lines;
+}
+
 // Hands the page over in one band, with lines that the host has made beforehand.
 TaviErrorCode PrintInOneBand(WeaveJob& job, const test::DotPage& page, const std::vector<const uint8_t*>& lines) {
     if (const TaviErrorCode code = job.StartPage()) return code;
@@ -89,10 +105,10 @@ TaviErrorCode PrintInOneBand(WeaveJob& job, const test::DotPage& page, const std
 }
 
 TEST(CoreJob, TakesNoMemoryButTheCallersOwn) {
-    for (const auto& [design, inks] : Designs()) {
+    for (const auto& [name, design, inks] : Trials()) {
+        SCOPED_TRACE(name);
         const test::DotPage page = test::SolidDots({2, 3, inks, 61});
-        std::vector<const uint8_t*> lines;
-        for (int32_t y = 0; y < page.rasters; ++y) lines.push_back(page.Line(y));
+        const std::vector<const uint8_t*> lines = LinesOf(page);
         g_Ledger = {};
         LedgerJob job(design);
 
@@ -101,28 +117,39 @@ TEST(CoreJob, TakesNoMemoryButTheCallersOwn) {
         const TaviErrorCode printed = PrintInOneBand(job, page, lines);
         const int64_t global_news = g_GlobalNews;
         EXPECT_EQ(std::pair(started, printed), std::pair(TAVI_OK, TAVI_OK));
-        EXPECT_EQ(global_news, 0) << inks;
+        EXPECT_EQ(global_news, 0);
         EXPECT_FALSE(job.output.empty());
         job.EndJob();
-        EXPECT_EQ(g_Ledger.held, 0) << inks;
+        EXPECT_EQ(g_Ledger.held, 0);
     }
 }
 
 TEST(CoreJob, FailsWithACodeForEveryBlockThatTheCallerRefusesAndHoldsNothing) {
-    for (const auto& [design, inks] : Designs()) {
+    for (const auto& [name, design, inks] : Trials()) {
+        SCOPED_TRACE(name);
         const test::DotPage page = test::SolidDots({2, 3, inks, 61});
-        for (int64_t refused = 0;; ++refused) {
-            g_Ledger = {.refused = refused};
-            LedgerJob job(design);
-            const TaviErrorCode code = job.Start(page);
-            if (g_Ledger.asked <= refused) {
-                EXPECT_EQ(code, TAVI_OK);
-                break;
+        const std::vector<const uint8_t*> lines = LinesOf(page);
+        // At job start, then in the first page.
+        for (const bool in_page : {false, true}) {
+            for (int64_t refused = 0;; ++refused) {
+                g_Ledger = {};
+                LedgerJob job(design);
+                if (!in_page) g_Ledger.refused = refused;
+                TaviErrorCode code = job.Start(page);
+                if (in_page) {
+                    ASSERT_EQ(code, TAVI_OK);
+                    g_Ledger.refused = g_Ledger.asked + refused;
+                    code = PrintInOneBand(job, page, lines);
+                }
+                const bool was_refused = g_Ledger.asked > g_Ledger.refused && g_Ledger.refused >= 0;
+                EXPECT_EQ(code != TAVI_OK, was_refused) << in_page << ", " << refused;
+                // A job whose start failed is not handed out.
+                EXPECT_EQ(job.job != nullptr, in_page || !was_refused);
+                job.EndJob();
+                EXPECT_EQ(g_Ledger.held, 0) << in_page << ", " << refused;
+                EXPECT_EQ(job.resources_on_loan, 0);
+                if (!was_refused) break;
             }
-            EXPECT_NE(code, TAVI_OK) << inks << ", " << refused;
-            EXPECT_EQ(job.job, nullptr);
-            EXPECT_EQ(g_Ledger.held, 0) << inks << ", " << refused;
-            EXPECT_EQ(job.resources_on_loan, 0);
         }
     }
 }
