@@ -49,10 +49,9 @@ TaviErrorCode MW_StartJob(TaviJob** p_job, const JobIdentifier* p_identifier, co
     });
 }
 
+// The job's blocks each know their own free function.
 void MW_EndJob(TaviJob* job) {
-    if (!job || job->NeedsEndPage()) return;
-    const EngineMemoryScope scope(job->Environment());
-    delete job;
+    if (job && !job->NeedsEndPage()) delete job;
 }
 
 TaviErrorCode MW_StartPage(TaviJob* job, int32_t leftoffset, const uint8_t* p_ink) {
