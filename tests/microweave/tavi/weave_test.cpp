@@ -54,7 +54,7 @@ TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
 
 TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
     // The first lower passes find their rasters printed by the body. They stand above its last pass, and are sent no
-    // move. Pages that end a feed after a whole cycle have no lower pass to print, and are left out.
+    // move. One page length in each feed leaves the lower edge no pass of its own; the lengths here avoid it.
     struct Case {
         Interleave head;
         std::vector<int32_t> lengths;
