@@ -6,7 +6,8 @@
 namespace kova::samples {
 
 // The feed is (nozzles - overlap) / planes. It must be whole and have no factor in common with the pitch, nor may the
-// planes; for the edges it must be at least planes x pitch - 1. A lower edge needs two planes or a pitch above 1.
+// planes; for the edges it must be at least planes x pitch - 1. With one plane and a pitch of 1, one page length in
+// each feed leaves the lower edge no pass of its own, and the engine refuses that page.
 struct Interleave {
     int nozzles = 7;
     int pitch = 4;

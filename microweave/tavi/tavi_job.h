@@ -27,6 +27,7 @@ public:
 
     virtual OffArea GetOffArea() const { return {}; }
     bool NeedsEndPage() const { return m_State == State::Page || m_State == State::DataError; }
+    const TaviEnvironment& Environment() const { return m_Settings.environment; }
 
     virtual void StartPage(int32_t left_offset, const uint8_t* inks) = 0;
     virtual void DrawData(RasterData data) = 0;

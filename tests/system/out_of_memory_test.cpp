@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/replaced_operator_new.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -12,27 +13,11 @@ namespace {
 // The allocation at which this reaches 0 fails.
 std::atomic<int64_t> g_Countdown = -1;
 
-void* Allocate(size_t size) noexcept {
-    return g_Countdown-- == 0 ? nullptr : std::malloc(size ? size : 1);
-}
-
-void* AllocateOrThrow(size_t size) {
-    if (void* block = Allocate(size)) return block;
-    throw std::bad_alloc();
-}
-
 }  // namespace
 
-// clang-format off
-void* operator new(size_t size) { return AllocateOrThrow(size); }
-void* operator new[](size_t size) { return AllocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, size_t) noexcept { std::free(block); }
-// clang-format on
+void* ReplacedAllocate(size_t size) noexcept {
+    return g_Countdown-- == 0 ? nullptr : std::malloc(size ? size : 1);
+}
 
 namespace kova::test {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "microweave/tavi/engine_memory.h"
 
 namespace kova::microweave {
 
@@ -15,9 +16,9 @@ struct CommandParams {
     int8_t compression = 0;  // see RowCoder
     uint16_t options = 0;
 
-    uint8_t dot_size = 0;              // ESC ( e
-    uint32_t print_method = 0;         // ESC ( m
-    std::vector<uint8_t> extra_bytes;  // ESC ( f
+    uint8_t dot_size = 0;               // ESC ( e
+    uint32_t print_method = 0;          // ESC ( m
+    EngineVector<uint8_t> extra_bytes;  // ESC ( f
 
     // ESC ( D states both resolutions as divisors of the base. All three are per inch.
     int16_t resolution_base = 0;
@@ -26,8 +27,8 @@ struct CommandParams {
 
     uint8_t bit_length = 0;
     // With COMMAND_REMAP_INKS: the inks that are sent under another code.
-    std::vector<uint8_t> remap_inputs;
-    std::vector<uint8_t> remap_outputs;
+    EngineVector<uint8_t> remap_inputs;
+    EngineVector<uint8_t> remap_outputs;
 };
 
 }  // namespace kova::microweave

@@ -22,7 +22,7 @@ void ApplyMask(std::span<const uint8_t> source, const DotMask& mask, uint8_t* de
 }
 
 DotMaskSet::DotMaskSet(const MicroweaveResource& resource) : m_Resource(resource), m_Slots(resource) {
-    const std::vector<ModeRecord>& modes = resource.params.modes;
+    const EngineVector<ModeRecord>& modes = resource.params.modes;
     const auto fixed = std::ranges::find_if(modes, [](const ModeRecord& mode) { return mode.flags & MODE_FIXED; });
     if (fixed == modes.end() || fixed->mask_count == 0) return;
     Require(fixed->mask_count == 1, ERR_FIXED_MASK_MODE);

@@ -45,7 +45,7 @@ bool EdgeSkipper::Skip(PassProgress& progress) {
 
 // Inks whose rows lie higher up still have rasters before `start` to print.
 bool EdgeSkipper::AreOffsetInksBlank(int64_t start) const {
-    const std::vector<PageInk>& inks = m_Modules.logic.Inks().inks;
+    const EngineVector<PageInk>& inks = m_Modules.logic.Inks().inks;
     for (size_t ink = 0; ink < inks.size(); ++ink) {
         const int64_t first = std::max<int64_t>(start + inks[ink].offset, 0);
         if (m_Modules.buffer.CountBlankRasters(first, start - first, ink) < start - first) return false;

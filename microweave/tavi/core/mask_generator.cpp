@@ -41,7 +41,7 @@ GeneratedMasks Allocate(int64_t sets, int64_t period, int64_t length) {
     RequireSoundResource(sets >= 1 && length >= 1);
     const auto size = CheckedProduct({sets, period, length});
     if (!size) throw std::bad_alloc();
-    const std::vector<uint8_t> zeros(static_cast<size_t>(*size));
+    const EngineVector<uint8_t> zeros(static_cast<size_t>(*size));
     return {static_cast<size_t>(length), static_cast<size_t>(period), zeros, zeros};
 }
 

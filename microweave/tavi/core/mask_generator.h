@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/mask_sources.h"
 
 namespace kova::microweave {
@@ -13,8 +13,8 @@ namespace kova::microweave {
 struct GeneratedMasks {
     size_t length = 0;
     size_t period = 0;
-    std::vector<uint8_t> masks;
-    std::vector<uint8_t> inverted;
+    EngineVector<uint8_t> masks;
+    EngineVector<uint8_t> inverted;
     std::span<const uint32_t> phases;  // of a table mask's plane record
 
     std::span<const uint8_t> Mask(size_t set, size_t index, bool inverse) const {

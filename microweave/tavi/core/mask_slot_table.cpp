@@ -24,10 +24,10 @@ size_t MaskSlotTable::TableWidth() const {
 }
 
 // Each page ink's column of the mode table.
-std::vector<size_t> MaskSlotTable::TableColumns(std::span<const uint8_t> row_codes) const {
+EngineVector<size_t> MaskSlotTable::TableColumns(std::span<const uint8_t> row_codes) const {
     const HeadLayout& layout = m_Resource.layout;
     if (!layout.Has(UNIT_MODES_PER_INK)) return {0};
-    std::vector<size_t> columns;
+    EngineVector<size_t> columns;
     for (const uint8_t code : row_codes)
         columns.push_back(FindCode(layout.grouping ? layout.grouping->ink_codes : layout.row_codes, code).value_or(0));
     return columns;
@@ -57,7 +57,7 @@ MaskRecord MaskSlotTable::Record(int32_t mode, int32_t shared_nozzles) {
 
 // The first mode in use that has these masks already, else the mode itself.
 int32_t MaskSlotTable::EqualMode(int32_t mode, int32_t mask_count) const {
-    const std::vector<ModeRecord>& modes = m_Resource.params.modes;
+    const EngineVector<ModeRecord>& modes = m_Resource.params.modes;
     for (size_t other = 0; mode != NO_MODE && other < modes.size(); ++other)
         if (m_UsedModes[other] && modes[other].mask_count == mask_count &&
             AreAlike(modes[other], modes[static_cast<size_t>(mode)]))
@@ -96,7 +96,7 @@ void MaskSlotTable::RebuildPageTables(LogicEngine& logic, std::span<const uint8_
     if (map_values == 0) return;
 
     Allocating(ERR_NO_MEMORY_MASK_SLOT_MAP, [&] {
-        const std::vector<size_t> columns = TableColumns(row_codes);
+        const EngineVector<size_t> columns = TableColumns(row_codes);
         m_Width = columns.size();
         const auto switching = logic.MaskedSwitchingPasses();
         const int32_t switching_row = switching.empty() ? NO_MAP_VALUE : switching.front().map_value;

@@ -4,9 +4,9 @@
 #include <map>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "microweave/tavi/core/mask_generator.h"
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/logic_engine.h"
 
 namespace kova::microweave {
@@ -32,18 +32,18 @@ public:
 
 private:
     size_t TableWidth() const;
-    std::vector<size_t> TableColumns(std::span<const uint8_t> row_codes) const;
+    EngineVector<size_t> TableColumns(std::span<const uint8_t> row_codes) const;
     int32_t ModeAt(int32_t map_value, size_t column) const;
     MaskRecord Record(int32_t mode, int32_t shared_nozzles);
     int32_t EqualMode(int32_t mode, int32_t mask_count) const;
     void AddRow(int32_t map_value, std::span<const size_t> columns, int32_t shared_nozzles, bool reuse_equal_modes);
 
     const MicroweaveResource& m_Resource;
-    std::vector<bool> m_UsedMapValues;
-    std::vector<bool> m_UsedModes;
-    std::map<std::pair<int32_t, int32_t>, GeneratedMasks> m_Generated;  // by mode and mask count
+    EngineVector<bool> m_UsedMapValues;
+    EngineVector<bool> m_UsedModes;
+    EngineMap<std::pair<int32_t, int32_t>, GeneratedMasks> m_Generated;  // by mode and mask count
     size_t m_Width = 1;
-    std::vector<MaskRecord> m_Records;  // by map value, then by page ink
+    EngineVector<MaskRecord> m_Records;  // by map value, then by page ink
 };
 
 }  // namespace kova::microweave

@@ -11,13 +11,13 @@ size_t FindInput(const WeaveJobParams& params, uint8_t ink, size_t from) {
     return from + *index;
 }
 
-std::vector<uint8_t> RowCodes(const WeaveJobParams& params, std::span<const uint8_t> inks) {
-    std::vector<uint8_t> codes;
+EngineVector<uint8_t> RowCodes(const WeaveJobParams& params, std::span<const uint8_t> inks) {
+    EngineVector<uint8_t> codes;
     for (const uint8_t ink : inks) codes.push_back(params.output_inks[FindInput(params, ink, 0)]);
     return codes;
 }
 
-NozzleRowInks OneColumnEach(std::vector<uint8_t> row_codes) {
+NozzleRowInks OneColumnEach(EngineVector<uint8_t> row_codes) {
     NozzleRowInks table{std::move(row_codes)};
     for (size_t row = 0; row < table.row_codes.size(); ++row)
         table.columns.push_back({.slots = {{row, static_cast<int32_t>(row)}}, .codes = {table.row_codes[row]}});
@@ -38,7 +38,7 @@ NozzleRowInks TwoRowsEach(const WeaveJobParams& params, std::span<const uint8_t>
 }
 
 // A column is sent under the code of its first ink.
-NozzleRowInks Grouped(const InkGrouping& grouping, std::vector<uint8_t> row_codes) {
+NozzleRowInks Grouped(const InkGrouping& grouping, EngineVector<uint8_t> row_codes) {
     NozzleRowInks table{std::move(row_codes)};
     const auto entry_of = [&](size_t row) {
         const auto entry = FindCode(grouping.ink_codes, table.row_codes[row]);
@@ -47,14 +47,14 @@ NozzleRowInks Grouped(const InkGrouping& grouping, std::vector<uint8_t> row_code
     };
     const auto shift_of = [&](const InkColumn::Slot& slot) { return grouping.shifts[entry_of(slot.page_ink)]; };
 
-    std::vector<uint8_t> groups;
+    EngineVector<uint8_t> groups;
     for (size_t row = 0; row < table.row_codes.size(); ++row) {
         const uint8_t group = grouping.row_codes[entry_of(row)];
         if (!FindCode(groups, group)) {
             groups.push_back(group);
             table.columns.push_back({.codes = {table.row_codes[row]}});
         }
-        std::vector<InkColumn::Slot>& slots = table.columns[*FindCode(groups, group)].slots;
+        EngineVector<InkColumn::Slot>& slots = table.columns[*FindCode(groups, group)].slots;
         RequireSoundResource(std::ssize(slots) < grouping.inks_per_row);
         const InkColumn::Slot slot{row, static_cast<int32_t>(row)};
         slots.insert(std::ranges::upper_bound(slots, shift_of(slot), {}, shift_of), slot);
@@ -79,7 +79,7 @@ void AddCodesOfAllHeads(const MicroweaveResource& resource, InkColumn& column) {
     column.head_row = head_row.value_or(0);
     if (!head_row) return;
 
-    const std::vector<uint8_t>& codes = expanded ? expanded->ink_codes : resource.params.mode_ink_map;
+    const EngineVector<uint8_t>& codes = expanded ? expanded->ink_codes : resource.params.mode_ink_map;
     const size_t sub_columns = expanded ? static_cast<size_t>(expanded->sub_columns) : 1;
     column.codes.clear();
     for (size_t head = 0; head < heads; ++head)

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/microweave_resource.h"
 
 namespace kova::microweave {
@@ -25,14 +25,14 @@ struct InkColumn {
         int32_t buffer_row;  // the RasterBuffer's
     };
 
-    std::vector<Slot> slots;     // from the top; empty for a row that the page does not use
-    std::vector<uint8_t> codes;  // for each head, and within it for each sub-column
-    size_t head_row;             // the row's index in the HeadLayout, 0 when it has none
+    EngineVector<Slot> slots;     // from the top; empty for a row that the page does not use
+    EngineVector<uint8_t> codes;  // for each head, and within it for each sub-column
+    size_t head_row;              // the row's index in the HeadLayout, 0 when it has none
 };
 
 struct NozzleRowInks {
-    std::vector<uint8_t> row_codes;  // of the page inks
-    std::vector<InkColumn> columns;
+    EngineVector<uint8_t> row_codes;  // of the page inks
+    EngineVector<InkColumn> columns;
 };
 
 // Also sets up the RowGridTable for RowMapping::SubRows.

@@ -23,6 +23,8 @@ void PassEngine::StartPage(int64_t print_length, int64_t start_position) {
     m_LengthChanged = false;
     m_CycleIndex = 0;
     m_CyclePasses = 0;
+    m_LastMovedTo = INT64_MIN;
+    CheckFeedGoesDown();
 
     // This also drops the feeds of the blank passes at the end of the last page.
     m_Modules.writer.TakeMove(start_position);
@@ -35,6 +37,9 @@ void PassEngine::SetLength(int64_t print_length) {
     m_Modules.logic.SetLength(print_length);
     m_Progress.print_length = print_length;
     m_Modules.masks.Slots().RebuildPageTables(m_Modules.logic, m_Modules.inks.row_codes);
+    // No pass has been sent yet.
+    m_LastMovedTo = INT64_MIN;
+    CheckFeedGoesDown();
 }
 
 void PassEngine::Grow(int64_t print_length) {
@@ -69,7 +74,17 @@ bool PassEngine::MovedByNewLength() {
     logic.Restart(MAIN_PATTERN_SLOT, LogicEngine::RestartMode::NewLength, m_Progress.print_length);
     m_Modules.masks.Slots().RebuildPageTables(logic, m_Modules.inks.row_codes);
     Require(logic.GetPosition() >= before, ERR_POSITION_BEHIND_HEAD);
+    CheckFeedGoesDown();
     return logic.GetPosition() > before;
+}
+
+// The paper cannot be fed back: a plan whose pass stands above the last one that was moved to does not fit the page. A
+// pass that prints nothing is sent no move, unless every pass is moved to, so it may stand higher.
+void PassEngine::CheckFeedGoesDown() {
+    const LogicEngine& logic = m_Modules.logic;
+    if (!m_FeedAfterPass && !logic.PassPrints()) return;
+    RequireSoundResource(logic.GetPosition() >= m_LastMovedTo);
+    m_LastMovedTo = logic.GetPosition();
 }
 
 // The LogicEngine keeps its pass.
@@ -84,6 +99,7 @@ void PassEngine::PrintPass() {
     m_PassWriter.SendPass(!m_FeedAfterPass, m_CycleIndex);
     const bool was_last = m_Modules.logic.IsLastPass();
     m_Progress.page_done = !m_Modules.logic.NextPass();
+    if (!m_Progress.page_done) CheckFeedGoesDown();
     ++m_Progress.pass_number;
 
     if (m_FeedAfterPass) {

@@ -32,6 +32,7 @@ private:
     int64_t RastersNeeded() const;
     bool MovedByNewLength();
     bool SignalMarkedPass();
+    void CheckFeedGoesDown();
     void PrintPass();
     void ApplyFeedStep();
     void AdvanceHeadCycle();
@@ -45,6 +46,7 @@ private:
     PassProgress m_Progress;
     bool m_MayGrow = false;
     bool m_LengthChanged = false;
+    int64_t m_LastMovedTo = INT64_MIN;  // the position of the last pass that may be sent a move
     int64_t m_FeedSteps = 0;
     int64_t m_LastFeedPosition = 0;
     size_t m_CycleIndex = 0;

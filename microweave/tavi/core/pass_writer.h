@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "microweave/tavi/command/command_writer.h"
 #include "microweave/tavi/core/dot_mask_set.h"
 #include "microweave/tavi/core/raster_buffer.h"
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/logic_engine.h"
 
 namespace kova::microweave {
@@ -59,8 +59,8 @@ private:
     HeaderForm m_HeaderForm;
     EngineBuffer<uint8_t> m_MaskedRow;
     EngineBuffer<uint8_t> m_BlankRow;
-    std::vector<NozzleRow> m_Rows;
-    std::vector<HeadWindow> m_Windows;  // of the block's slots
+    EngineVector<NozzleRow> m_Rows;
+    EngineVector<HeadWindow> m_Windows;  // of the block's slots
 };
 
 }  // namespace kova::microweave

@@ -6,7 +6,7 @@ namespace kova::microweave {
 namespace {
 
 template <typename T>
-const T& Cyclic(const std::vector<T>& list, int64_t index) {
+const T& Cyclic(const EngineVector<T>& list, int64_t index) {
     static constexpr T NONE{};
     return list.empty() ? NONE : list[static_cast<size_t>(FloorMod<int64_t>(index, std::ssize(list)))];
 }
@@ -18,7 +18,7 @@ FeedSequence::FeedSequence(const WeaveRule& rule)
     for (const RuleStep& step : rule.steps) m_Offsets.push_back(m_Offsets.back() + step.feed);
 }
 
-void FeedSequence::AddFeeds(const std::vector<int32_t>& more_feed) {
+void FeedSequence::AddFeeds(const EngineVector<int32_t>& more_feed) {
     int64_t added = 0;
     for (size_t step = 0; step < more_feed.size(); ++step) m_Offsets[step + 1] += added += more_feed[step];
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/weave_pattern.h"
 
 namespace kova::microweave {
@@ -23,7 +23,7 @@ public:
     int64_t CycleLength() const { return m_Offsets.back(); }
 
     // Adds more_feed[i] to the feed of step i.
-    void AddFeeds(const std::vector<int32_t>& more_feed);
+    void AddFeeds(const EngineVector<int32_t>& more_feed);
 
     // The raster under nozzle 0.
     int64_t Position(int64_t pass) const { return first + Offset(phase + pass) - Offset(phase); }
@@ -51,7 +51,7 @@ private:
     int64_t Offset(int64_t steps) const;
 
     const WeaveRule* m_Rule;
-    std::vector<int64_t> m_Offsets;  // of each step within the cycle, then the cycle's length
+    EngineVector<int64_t> m_Offsets;  // of each step within the cycle, then the cycle's length
 };
 
 }  // namespace kova::microweave

@@ -84,15 +84,12 @@ int64_t LogicEngine::BuildPass(int64_t pass, TaviErrorCode no_pass) {
 bool LogicEngine::NextPass() {
     if (m_PassCounter < m_Plan.PassCount()) ++m_PassCounter;
     if (m_PassCounter >= m_Plan.PassCount()) return false;
-    const int64_t before = m_Position;
     m_Position = BuildPass(m_PassCounter, ERR_NEXT_PASS);
-    // The paper cannot be fed back: a plan whose next pass stands higher does not fit the page.
-    RequireSoundResource(m_Position >= before);
     return true;
 }
 
 bool LogicEngine::IsLowerPass(int64_t pass_number) const {
-    const std::vector<PassMark>& marks = m_Layout.patterns.front().marks;
+    const EngineVector<PassMark>& marks = m_Layout.patterns.front().marks;
     const int64_t switching_marks = std::ranges::count(marks, RULE_SWITCHING, &PassMark::rule_code);
     const int64_t switching_passes = m_Plan.sizes[REGION_SWITCHING] + switching_marks;
     const int64_t lower_passes = m_Plan.sizes[REGION_LOWER] + std::ssize(marks) - switching_marks;
@@ -188,7 +185,7 @@ void LogicEngine::InkAdjust(const InkPositionAdjust& adjust) {
         topmost = std::min(topmost, m_Layout.row_offsets[row] + rasters_for(codes[row]));
 
     Allocating(ERR_NO_MEMORY_ADJUSTMENT, [&] {
-        std::vector<InkOffsetTable::Adjustment> adjustments;
+        EngineVector<InkOffsetTable::Adjustment> adjustments;
         for (const uint8_t code : codes)
             adjustments.push_back({code, static_cast<int16_t>(rasters_for(code) - topmost)});
         m_Resource.ink_offsets.SetAdjustment(std::move(adjustments));

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/head_window.h"
 #include "microweave/tavi/logic/pass_plan.h"
 #include "microweave/tavi/tavi.h"
@@ -40,6 +40,8 @@ public:
     bool NextPass();
     bool IsLastPass() const { return m_PassCounter + 1 >= m_Plan.PassCount(); }
     int64_t GetPosition() const { return m_Position; }
+    // Whether any nozzle of the current pass prints.
+    bool PassPrints() const { return !m_Pass.scan.Empty(); }
     // Whether a pass, numbered with the marked ones, is only signalled.
     bool IsLowerPass(int64_t pass_number) const;
 
@@ -77,7 +79,7 @@ private:
     MicroweaveResource& m_Resource;
     const HeadLayout& m_Layout;
     int32_t m_Correction;
-    std::vector<int32_t> m_FirstNozzles;  // of each head, counted through all heads
+    EngineVector<int32_t> m_FirstNozzles;  // of each head, counted through all heads
 
     PageInkLayout m_Inks;
     int64_t m_PageLength = 0;

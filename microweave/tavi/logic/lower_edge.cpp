@@ -112,7 +112,7 @@ private:
 
     void PlanSwitching(const FeedSequence& rule) {
         const FeedSequence* const masks = m_Plan.Find(RULE_SWITCHING_MASKS);
-        std::vector<PassSlot> positions;
+        EngineVector<PassSlot> positions;
         for (int64_t pass = 0; pass < m_Plan.sizes[REGION_SWITCHING]; ++pass)
             positions.push_back({rule.Position(pass)});
         const PassIndex index(positions);
@@ -132,7 +132,7 @@ private:
     }
 
     void DropSlotsBeyondDirection(uint8_t direction) {
-        std::map<int16_t, int64_t> seen;
+        EngineMap<int16_t, int64_t> seen;
         for (PassSlot& slot : m_Unprinted) {
             const int16_t label = slot.labels.t;
             if (label < 1 || label > m_Layout.body_period / m_Plan.pitch) continue;
@@ -164,7 +164,7 @@ private:
     }
 
     void DropIdleLastPasses() {
-        std::vector<PassSlot>& slots = m_Plan.lower_slots;
+        EngineVector<PassSlot>& slots = m_Plan.lower_slots;
         while (!slots.empty() && (slots.back().nozzles.Empty() || FirstRaster(slots.back()) >= m_Request.InkEnd()))
             slots.pop_back();
         m_Plan.sizes[REGION_LOWER] = std::ssize(slots);
@@ -182,9 +182,9 @@ private:
     }
 
     // Counts the passes that come by each plane of each raster; the early ones of every round stay idle.
-    std::vector<bool> IdleSlots(uint8_t direction) const {
-        std::map<std::pair<int16_t, int64_t>, int> visits;
-        std::vector<bool> idle;
+    EngineVector<bool> IdleSlots(uint8_t direction) const {
+        EngineMap<std::pair<int16_t, int64_t>, int> visits;
+        EngineVector<bool> idle;
         for (const PassSlot& slot : m_Plan.lower_slots) {
             int& count = visits[{slot.labels.t, FloorMod(slot.position, m_Plan.pitch)}];
             if (++count > direction) count = 0;
@@ -197,7 +197,7 @@ private:
     const WeavePattern& m_Pattern;
     const HeadLayout& m_Layout;
     PassPlan& m_Plan;
-    std::vector<PassSlot> m_Unprinted;  // pass by pass, and within a pass rule by rule
+    EngineVector<PassSlot> m_Unprinted;  // pass by pass, and within a pass rule by rule
     PassIndex m_UnprintedIndex;
 };
 

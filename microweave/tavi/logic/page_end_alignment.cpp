@@ -8,7 +8,7 @@ namespace {
 enum class Offsets { Absolute, Increments };
 
 // Finds the piece of the cycle that `distance` ends in.
-Joint ChooseJoint(const std::vector<AlignmentStep>& steps, int64_t distance, Offsets offsets) {
+Joint ChooseJoint(const EngineVector<AlignmentStep>& steps, int64_t distance, Offsets offsets) {
     Require(distance >= 0, ERR_NEGATIVE_RANGE);
     int64_t cycle = 0;
     for (const AlignmentStep& step : steps) cycle += step.length;
@@ -70,7 +70,7 @@ private:
             const int32_t code = rule.Rule().code;
             if (code != RULE_LOWER && code != RULE_LOWER_LEADING && code != RULE_LOWER_TRAILING) continue;
             Require(m_Body && rule.StepCount() % m_Body->StepCount() == 0, ERR_LOWER_FEEDS);
-            std::vector<int32_t> more_feed;
+            EngineVector<int32_t> more_feed;
             for (int64_t step = 0; step < rule.StepCount(); ++step)
                 more_feed.push_back(m_Body->Step(m_Joints.lower.phase + step).feed - m_Pattern.lower_feed_base);
             rule.AddFeeds(more_feed);

@@ -25,7 +25,7 @@ public:
         for (const uint8_t code : codes) AddInk(code);
 
         const int64_t largest_offset = std::ranges::max(m_Page.inks, {}, &PageInk::offset).offset;
-        const std::set<int64_t> positions(m_RowPositions.begin(), m_RowPositions.end());
+        const EngineSet<int64_t> positions(m_RowPositions.begin(), m_RowPositions.end());
         for (size_t i = 0; i < m_Page.inks.size(); ++i) {
             m_Page.inks[i].offset -= largest_offset;
             m_Page.inks[i].order =
@@ -89,7 +89,7 @@ private:
     int64_t m_Correction;
     int64_t m_Pitch;
     PageInkLayout m_Page;
-    std::vector<int64_t> m_RowPositions;  // of each page ink's row
+    EngineVector<int64_t> m_RowPositions;  // of each page ink's row
 };
 
 }  // namespace

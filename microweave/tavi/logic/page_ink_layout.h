@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/microweave_resource.h"
 
 namespace kova::microweave {
@@ -18,7 +18,7 @@ struct PageInk {
 };
 
 struct PageInkLayout {
-    std::vector<PageInk> inks;
+    EngineVector<PageInk> inks;
     int64_t smallest_offset = 0;
     size_t topmost_ink = 0;      // the one whose first nozzle prints the smallest raster
     int64_t start_position = 0;  // where the paper stands, counted like the passes' positions

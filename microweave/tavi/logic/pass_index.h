@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-#include <vector>
+
+#include "microweave/tavi/engine_memory.h"
 
 namespace kova::microweave {
 
@@ -28,7 +29,7 @@ public:
         const auto first = std::ranges::lower_bound(m_Entries, Entry{position - reach, 0});
         const auto end = std::ranges::upper_bound(m_Entries, Entry{position + reach, SIZE_MAX});
         if (first >= end) return;
-        std::vector<size_t> numbers;
+        EngineVector<size_t> numbers;
         numbers.reserve(static_cast<size_t>(end - first));
         for (auto entry = first; entry != end; ++entry) numbers.push_back(entry->second);
         std::ranges::sort(numbers);
@@ -37,7 +38,7 @@ public:
 
 private:
     using Entry = std::pair<int64_t, size_t>;  // position, number
-    std::vector<Entry> m_Entries;
+    EngineVector<Entry> m_Entries;
 };
 
 }  // namespace kova::microweave

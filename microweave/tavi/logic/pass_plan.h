@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/feed_sequence.h"
 #include "microweave/tavi/logic/page_ink_layout.h"
 #include "microweave/tavi/logic/pass_index.h"
@@ -49,7 +49,7 @@ struct EdgeDirection {
     };
 
     Split split;
-    std::vector<bool> idle_slots;
+    EngineVector<bool> idle_slots;
 };
 
 // A pattern laid onto one page. It borrows the pattern.
@@ -62,11 +62,11 @@ struct PassPlan {
     const WeavePattern* pattern = nullptr;
     int64_t pitch = 0;
     int32_t nozzle_count = 0;
-    std::vector<FeedSequence> rules;
+    EngineVector<FeedSequence> rules;
     std::array<int64_t, REGION_COUNT> sizes{};
 
-    std::vector<SwitchingRecord> switching;
-    std::vector<PassSlot> lower_slots;
+    EngineVector<SwitchingRecord> switching;
+    EngineVector<PassSlot> lower_slots;
     PassIndex switching_index;
     PassIndex lower_slot_index;
     std::optional<EdgeDirection> edge_direction;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/feed_sequence.h"
 
 namespace kova::microweave {
@@ -49,8 +49,8 @@ struct PassRecord {
     // The passes by whose numbers the leading and the trailing masks are turned.
     int64_t leading_pass = NO_PASS;
     int64_t trailing_pass = NO_PASS;
-    std::vector<PassHead> heads;
-    std::vector<PassNozzle> nozzles;
+    EngineVector<PassHead> heads;
+    EngineVector<PassNozzle> nozzles;
 
     PassLabels Labels(size_t head) const { return heads[head].labels.value_or(heads[0].labels.value_or(PassLabels{})); }
 };

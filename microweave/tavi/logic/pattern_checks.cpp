@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/logic/pass_plan.h"
 
 namespace kova::microweave {
@@ -97,15 +97,17 @@ void CheckRegionsFollowEachOther(const WeavePattern& pattern) {
 void CheckPatternsFitHeadAndPage(const HeadLayout& layout) {
     const int64_t total = TotalNozzles(layout);
     // Grouped inks stack on one row, each from its own first nozzle on.
-    const std::vector<int16_t> no_shift = {0};
-    const std::vector<int16_t>& shifts = layout.grouping ? layout.grouping->shifts : no_shift;
+    const EngineVector<int16_t> no_shift = {0};
+    const EngineVector<int16_t>& shifts = layout.grouping ? layout.grouping->shifts : no_shift;
     for (const WeavePattern& pattern : layout.patterns) {
         int64_t lowest = INT64_MAX;
         int64_t highest = 0;
         for (const WeaveRule& rule : pattern.rules) {
+            // A step that names no nozzle asks nothing of the heads.
             for (const RuleStep& step : rule.steps) {
-                if (!step.nozzles.Empty()) lowest = std::min<int64_t>(lowest, step.nozzles.first);
-                highest = std::max<int64_t>({highest, step.nozzles.first, step.nozzles.end});
+                if (step.nozzles.Empty()) continue;
+                lowest = std::min<int64_t>(lowest, step.nozzles.first);
+                highest = std::max<int64_t>(highest, step.nozzles.end);
             }
         }
         for (const int16_t shift : shifts)

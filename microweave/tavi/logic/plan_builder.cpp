@@ -67,7 +67,7 @@ private:
     void ContinueBodyLabels(FeedSequence& rule) const {
         const FeedSequence* const body = m_Plan.Find(RULE_BODY);
         if (!body) return;
-        const auto phase_after_body = [&](const std::vector<int16_t>& labels) {
+        const auto phase_after_body = [&](const EngineVector<int16_t>& labels) {
             return labels.empty() ? 0 : m_Plan.sizes[REGION_BODY] % std::ssize(labels);
         };
         rule.t_phase = phase_after_body(body->Rule().t_labels);

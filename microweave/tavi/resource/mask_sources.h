@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/resource_reader.h"
 
 namespace kova::microweave {
@@ -46,8 +46,8 @@ struct ModeRecord {
     };
 
     uint16_t flags;
-    int32_t mask_count;           // 0: as many as a switching pass shares nozzles
-    std::vector<int16_t> values;  // one for each mask: a pattern's number, a threshold or the fixed byte
+    int32_t mask_count;            // 0: as many as a switching pass shares nozzles
+    EngineVector<int16_t> values;  // one for each mask: a pattern's number, a threshold or the fixed byte
     Threshold threshold;
     std::optional<Spread> spread;
     Table table;
@@ -56,28 +56,28 @@ struct ModeRecord {
 struct ThresholdGrid {
     uint8_t width;
     uint8_t height;
-    std::vector<uint8_t> thresholds;
+    EngineVector<uint8_t> thresholds;
 };
 
 // Ready-made masks: the first half of the rows, then their counterparts.
 struct PlaneRecord {
     uint8_t row_bytes;
     int32_t row_count;
-    std::vector<uint8_t> rows;
-    std::vector<uint32_t> phases;  // raster indices at which the RowGridTable moves on to its next column
+    EngineVector<uint8_t> rows;
+    EngineVector<uint32_t> phases;  // raster indices at which the RowGridTable moves on to its next column
 };
 
 // An empty list of rotations or phases stands for a built-in one.
 struct MaskSources {
-    std::vector<uint32_t> patterns;  // 64 bits each, the high half first
-    std::vector<uint32_t> period_pattern_1bit;
-    std::vector<uint32_t> period_pattern_2bit;
-    std::vector<uint8_t> rotations_1bit;  // dots
-    std::vector<uint8_t> rotations_2bit;
-    std::vector<ThresholdGrid> grids;
-    std::vector<PlaneRecord> plane_records;
-    std::vector<uint8_t> row_rotations;  // one set of pattern masks is made for each
-    std::vector<uint8_t> phases;
+    EngineVector<uint32_t> patterns;  // 64 bits each, the high half first
+    EngineVector<uint32_t> period_pattern_1bit;
+    EngineVector<uint32_t> period_pattern_2bit;
+    EngineVector<uint8_t> rotations_1bit;  // dots
+    EngineVector<uint8_t> rotations_2bit;
+    EngineVector<ThresholdGrid> grids;
+    EngineVector<PlaneRecord> plane_records;
+    EngineVector<uint8_t> row_rotations;  // one set of pattern masks is made for each
+    EngineVector<uint8_t> phases;
 };
 
 // `head_flags` tells which lists are there.

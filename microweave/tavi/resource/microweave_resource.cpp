@@ -33,8 +33,8 @@ struct Directory {
         return std::accumulate(sizes.data() + first, sizes.data() + end, uint64_t{0});
     }
 
-    std::vector<Key> keys;
-    std::vector<uint32_t> sizes;
+    EngineVector<Key> keys;
+    EngineVector<uint32_t> sizes;
 };
 
 int32_t ReadUnitKey(ResourceReader& in) {

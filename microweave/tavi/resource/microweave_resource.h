@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "microweave/tavi/command/command_params.h"
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/environment.h"
 #include "microweave/tavi/resource/mask_sources.h"
 #include "microweave/tavi/resource/weave_pattern.h"
@@ -43,9 +43,9 @@ inline constexpr size_t LOWER_EDGE_PATTERN_SLOT = 3;
 // Several inks on one nozzle row, one above the other. The lists have an entry for each ink.
 struct InkGrouping {
     int16_t inks_per_row;
-    std::vector<uint8_t> row_codes;
-    std::vector<uint8_t> ink_codes;
-    std::vector<int16_t> shifts;  // the ink's first nozzle
+    EngineVector<uint8_t> row_codes;
+    EngineVector<uint8_t> ink_codes;
+    EngineVector<int16_t> shifts;  // the ink's first nozzle
 };
 
 // The head and how it moves. Distances are rasters unless they say otherwise.
@@ -56,11 +56,11 @@ struct HeadLayout {
     int16_t bottom_off_area;
 
     // The heads stand one behind the other, and all have the same nozzle rows.
-    std::vector<int32_t> nozzle_counts;
-    std::vector<int32_t> overlaps;       // nozzles that a head shares with the next
-    std::vector<int16_t> row_distances;  // across the head, for the skew correction
-    std::vector<uint8_t> row_codes;
-    std::vector<int16_t> row_offsets;
+    EngineVector<int32_t> nozzle_counts;
+    EngineVector<int32_t> overlaps;       // nozzles that a head shares with the next
+    EngineVector<int16_t> row_distances;  // across the head, for the skew correction
+    EngineVector<uint8_t> row_codes;
+    EngineVector<int16_t> row_offsets;
     std::optional<InkGrouping> grouping;
 
     int16_t vertical_resolution;
@@ -78,7 +78,7 @@ struct HeadLayout {
     int32_t lower_limit_offset;
 
     // In the order of the slots; slots with one key share a pattern.
-    std::vector<WeavePattern> patterns;
+    EngineVector<WeavePattern> patterns;
     std::array<std::optional<size_t>, PATTERN_SLOT_COUNT> pattern_slots;
 
     bool Has(uint32_t unit_flag) const { return (unit_flags & unit_flag) != 0; }
@@ -91,14 +91,14 @@ struct HeadLayout {
 // Horizontal positions in a unit of their own, with offsets that change from pass to pass.
 struct HeadCycle {
     int16_t resolution;
-    std::vector<int16_t> pass_counts;
-    std::vector<int16_t> offsets;  // for each pass count, one for each plane
+    EngineVector<int16_t> pass_counts;
+    EngineVector<int16_t> offsets;  // for each pass count, one for each plane
 };
 
 struct HeadSwitch {
     std::array<uint32_t, 3> distances;
     int16_t period;
-    std::vector<uint8_t> bytes;
+    EngineVector<uint8_t> bytes;
 };
 
 // Each nozzle row is several interleaved sub-columns, which are sent under codes of their own.
@@ -108,13 +108,13 @@ struct ExpandedRows {
 
     uint8_t kind;
     int16_t sub_columns;
-    std::vector<uint8_t> ink_codes;  // by head, row and sub-column
+    EngineVector<uint8_t> ink_codes;  // by head, row and sub-column
 };
 
 // Feeds in a unit of their own, with corrections that change from pass to pass.
 struct FeedSteps {
     int16_t resolution;
-    std::vector<int16_t> corrections;
+    EngineVector<int16_t> corrections;
 };
 
 // What a job needs beside the head.
@@ -125,22 +125,22 @@ struct WeaveJobParams {
     int32_t skip_start;
     int32_t skip_reach;
 
-    std::vector<uint8_t> input_inks;    // the caller's codes
-    std::vector<uint8_t> output_inks;   // and their nozzle rows' codes
-    std::vector<uint8_t> mode_ink_map;  // the rows' codes, head by head
-    std::vector<uint8_t> head_use;
+    EngineVector<uint8_t> input_inks;    // the caller's codes
+    EngineVector<uint8_t> output_inks;   // and their nozzle rows' codes
+    EngineVector<uint8_t> mode_ink_map;  // the rows' codes, head by head
+    EngineVector<uint8_t> head_use;
 
     MaskSources mask_sources;
-    std::vector<ModeRecord> modes;
+    EngineVector<ModeRecord> modes;
     int32_t map_value_count;
-    std::vector<int16_t> mode_table;  // for each map value a mode, or with UNIT_MODES_PER_INK one for each ink
-    std::vector<uint8_t> row_phases;  // by the row's rank from the top
+    EngineVector<int16_t> mode_table;  // for each map value a mode, or with UNIT_MODES_PER_INK one for each ink
+    EngineVector<uint8_t> row_phases;  // by the row's rank from the top
 
     std::optional<HeadCycle> head_cycle;
     std::optional<HeadSwitch> head_switch;
     std::optional<ExpandedRows> expanded_rows;
     std::optional<FeedSteps> feed_steps;
-    std::vector<uint8_t> byte_pairs;
+    EngineVector<uint8_t> byte_pairs;
     std::optional<StepTable> step_table;
     std::optional<Kind2Block> kind2;
     std::optional<Kind8Block> kind8;

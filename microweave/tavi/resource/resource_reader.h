@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "base/util/byte_reader.h"
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/tavi_error.h"
 #include "microweave/tavi/version.h"
 
@@ -52,14 +52,14 @@ public:
     template <typename ReadOne>
     auto Records(int64_t count, TaviErrorCode no_memory, ReadOne&& read) {
         return Allocating(no_memory, [&] {
-            std::vector<decltype(read())> records;
+            EngineVector<decltype(read())> records;
             for (int64_t i = 0; i < count; ++i) records.push_back(read());
             return records;
         });
     }
 
     template <std::integral T>
-    std::vector<T> List(int64_t count, TaviErrorCode no_memory) {
+    EngineVector<T> List(int64_t count, TaviErrorCode no_memory) {
         return Records(count, no_memory, [&] { return Read<T>(); });
     }
 

@@ -34,15 +34,15 @@ WeaveRule ReadWeaveRule(ResourceReader& in, bool ranged) {
     return rule;
 }
 
-std::vector<PassMark> ReadPassMarks(ResourceReader& in) {
+EngineVector<PassMark> ReadPassMarks(ResourceReader& in) {
     auto marks = in.Records(in.U32(), ERR_NO_MEMORY_PATTERN_LISTS, [&] { return PassMark{.rule_code = in.S16()}; });
     for (PassMark& mark : marks) mark.pass = in.U32();
     return marks;
 }
 
 // The steps are stored field by field, the lengths first.
-std::vector<AlignmentStep> ReadAlignmentSteps(ResourceReader& in, uint16_t count,
-                                              std::initializer_list<int16_t AlignmentStep::*> fields) {
+EngineVector<AlignmentStep> ReadAlignmentSteps(ResourceReader& in, uint16_t count,
+                                               std::initializer_list<int16_t AlignmentStep::*> fields) {
     auto steps = in.Records(count, ERR_NO_MEMORY_STEP_LISTS, [&] { return AlignmentStep{.length = in.S16()}; });
     for (const auto field : fields)
         for (AlignmentStep& step : steps) step.*field = in.S16();

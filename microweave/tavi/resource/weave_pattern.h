@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/resource_reader.h"
 
 namespace kova::microweave {
@@ -82,9 +82,9 @@ struct WeaveRule {
     // Of the first and the last pass. A negative one counts from the page's end; a last one of 0 is that end.
     int32_t first_raster;
     int32_t last_raster;
-    std::vector<RuleStep> steps;
-    std::vector<int16_t> t_labels;  // column planes, from 1
-    std::vector<int16_t> u_labels;  // tell apart the passes that print one plane of one raster
+    EngineVector<RuleStep> steps;
+    EngineVector<int16_t> t_labels;  // column planes, from 1
+    EngineVector<int16_t> u_labels;  // tell apart the passes that print one plane of one raster
     RangeBound start;
     RangeBound end;
 
@@ -127,14 +127,14 @@ struct WeavePattern {
     int32_t lead_in;  // rasters by which the rules' raster 0 lies above the page
     uint32_t flags;
     uint16_t options;
-    std::vector<PassMark> marks;
-    std::vector<WeaveRule> rules;
+    EngineVector<PassMark> marks;
+    EngineVector<WeaveRule> rules;
     int16_t lower_feed_base;  // PATTERN_RELATIVE_LOWER_FEEDS
     int16_t second_lower_feed_base;
-    std::vector<int16_t> head_order;
-    std::vector<AlignmentStep> lower_steps;
-    std::vector<AlignmentStep> switching_steps;
-    std::vector<AlignmentStep> transition_steps;  // their offsets are increments
+    EngineVector<int16_t> head_order;
+    EngineVector<AlignmentStep> lower_steps;
+    EngineVector<AlignmentStep> switching_steps;
+    EngineVector<AlignmentStep> transition_steps;  // their offsets are increments
 
     bool Has(uint32_t bits) const { return (flags & bits) == bits; }
     bool HasRule(int32_t code) const { return std::ranges::count(rules, code, &WeaveRule::code) > 0; }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/environment.h"
 
 namespace kova::microweave {
@@ -24,8 +24,8 @@ public:
 private:
     int32_t m_BandRasters = 0;
     int8_t m_Compression = 0;
-    std::vector<uint8_t> m_InputCodes;
-    std::vector<uint8_t> m_OutputCodes;
+    EngineVector<uint8_t> m_InputCodes;
+    EngineVector<uint8_t> m_OutputCodes;
 };
 
 }  // namespace kova::microweave

@@ -38,7 +38,7 @@ InkOffsetTable::InkOffsetTable()
     : InkTableMap({ERR_NO_MEMORY_INK_OFFSET_MAP, ERR_INK_OFFSET_MAP_SHORT, ERR_INK_OFFSET_MAP_NO_ROWS,
                    ERR_INK_OFFSET_MAP_LONG}) {}
 
-void InkOffsetTable::SetRowValues(size_t row_width, std::vector<int16_t> shifts) {
+void InkOffsetTable::SetRowValues(size_t row_width, EngineVector<int16_t> shifts) {
     m_RowWidth = row_width;
     m_RowValues = std::move(shifts);
 }
@@ -57,7 +57,7 @@ InkHeadTable::InkHeadTable()
     : InkTableMap(
           {ERR_NO_MEMORY_INK_HEAD_MAP, ERR_INK_HEAD_MAP_SHORT, ERR_INK_HEAD_MAP_NO_ROWS, ERR_INK_HEAD_MAP_LONG}) {}
 
-void InkHeadTable::SetGroupValues(std::vector<int16_t> heads, size_t selected) {
+void InkHeadTable::SetGroupValues(EngineVector<int16_t> heads, size_t selected) {
     m_GroupValues = std::move(heads);
     m_Selected = selected;
 }

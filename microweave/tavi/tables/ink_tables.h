@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/resource_reader.h"
 
 namespace kova::microweave {
@@ -38,7 +38,7 @@ protected:
 
 private:
     Errors m_Errors;
-    std::vector<uint8_t> m_Map;
+    EngineVector<uint8_t> m_Map;
 };
 
 // How far each ink's nozzles are displaced.
@@ -55,19 +55,19 @@ public:
     void ReadValues(ResourceReader& in) { m_Values = in.List<int16_t>(InkCount(), ERR_NO_MEMORY_INK_OFFSETS); }
 
     // The working list: `row_width` shifts, in nozzles, for each ink.
-    void SetRowValues(size_t row_width, std::vector<int16_t> shifts);
+    void SetRowValues(size_t row_width, EngineVector<int16_t> shifts);
     int32_t Lookup(uint8_t code, size_t index) const;
 
     // The host's corrections.
-    void SetAdjustment(std::vector<Adjustment> adjustments) { m_Adjustments = std::move(adjustments); }
+    void SetAdjustment(EngineVector<Adjustment> adjustments) { m_Adjustments = std::move(adjustments); }
     int32_t LookupAdjustment(uint8_t code) const;
 
 private:
     int16_t m_Word = 0;
-    std::vector<int16_t> m_Values;
+    EngineVector<int16_t> m_Values;
     size_t m_RowWidth = 0;
-    std::vector<int16_t> m_RowValues;
-    std::vector<Adjustment> m_Adjustments;
+    EngineVector<int16_t> m_RowValues;
+    EngineVector<Adjustment> m_Adjustments;
 };
 
 // Which head prints each ink.
@@ -79,7 +79,7 @@ public:
     std::span<const int16_t> GetValues() const { return m_HeadNumbers; }
 
     // The working list: a head for each ink, and the ink whose head gives a pass its position.
-    void SetGroupValues(std::vector<int16_t> heads, size_t selected);
+    void SetGroupValues(EngineVector<int16_t> heads, size_t selected);
     bool Active() const { return !m_HeadNumbers.empty() && !m_GroupValues.empty(); }
     int32_t GroupValue(uint8_t code) const { return ValueAt(IndexOf(code)); }
     int32_t SelectedValue() const { return ValueAt(m_Selected); }
@@ -88,8 +88,8 @@ public:
 private:
     int32_t ValueAt(size_t index) const { return index < m_GroupValues.size() ? m_GroupValues[index] : 0; }
 
-    std::vector<int16_t> m_HeadNumbers;
-    std::vector<int16_t> m_GroupValues;
+    EngineVector<int16_t> m_HeadNumbers;
+    EngineVector<int16_t> m_GroupValues;
     size_t m_Selected = 0;
 };
 
@@ -107,8 +107,8 @@ public:
     bool Allows(uint8_t code, int32_t head) const;
 
 private:
-    std::vector<size_t> m_SecondHeadInks;
-    std::vector<std::vector<int16_t>> m_Lists;
+    EngineVector<size_t> m_SecondHeadInks;
+    EngineVector<EngineVector<int16_t>> m_Lists;
     std::optional<size_t> m_SelectedList;
 };
 

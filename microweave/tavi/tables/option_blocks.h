@@ -2,15 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/resource_reader.h"
 
 namespace kova::microweave {
 
 struct StepTable {
     int16_t step;
-    std::vector<int16_t> values;
+    EngineVector<int16_t> values;
 };
 
 struct Kind2Block {
@@ -19,7 +19,7 @@ struct Kind2Block {
         int64_t width;
         int64_t height;
         int8_t count;
-        std::vector<int16_t> values;
+        EngineVector<int16_t> values;
     };
 
     struct Entry {
@@ -27,18 +27,18 @@ struct Kind2Block {
         Matrices second;
     };
 
-    std::vector<Entry> entries;
+    EngineVector<Entry> entries;
     uint8_t row_width;
-    std::vector<uint8_t> rows;
+    EngineVector<uint8_t> rows;
 
     // Added by the unit: a mask phase for each head and nozzle row, for units that have no phases of their own.
     uint8_t addendum_kind;
-    std::vector<uint8_t> addendum;
+    EngineVector<uint8_t> addendum;
 };
 
 struct Kind8Block {
-    std::vector<uint8_t> first;
-    std::vector<uint8_t> second;
+    EngineVector<uint8_t> first;
+    EngineVector<uint8_t> second;
 };
 
 StepTable ReadStepTable(ResourceReader& in);

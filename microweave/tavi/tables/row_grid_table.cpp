@@ -18,8 +18,8 @@ void RowGridTable::ReadBlock(ResourceReader& in, std::span<const uint8_t> row_co
     if (m_HasInkGrid) m_InkCodes = in.List<uint8_t>(cells, ERR_NO_MEMORY_GRID);
 }
 
-std::vector<uint8_t> RowGridTable::SetupPageInks(std::span<const uint8_t> codes) {
-    std::vector<uint8_t> used_rows;
+EngineVector<uint8_t> RowGridTable::SetupPageInks(std::span<const uint8_t> codes) {
+    EngineVector<uint8_t> used_rows;
     m_InkSlots.clear();
     for (const uint8_t code : codes) {
         const auto cell = FindCode(m_InkCodes, code);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/resource/resource_reader.h"
 
 namespace kova::microweave {
@@ -41,7 +41,7 @@ public:
     int32_t GetColumnCount() const { return static_cast<int32_t>(m_Columns); }
 
     // Places the page's inks, and gives the codes of the rows that they use.
-    std::vector<uint8_t> SetupPageInks(std::span<const uint8_t> codes);
+    EngineVector<uint8_t> SetupPageInks(std::span<const uint8_t> codes);
     // A line's rasters, sub-row by sub-row and in the order of those rows; null where the page has no ink.
     std::span<const uint8_t* const> FillSlotValues(int32_t ink_offset, const uint8_t* line);
 
@@ -62,15 +62,15 @@ private:
     bool m_GridOption = false;
     bool m_HasInkGrid = false;
     size_t m_Columns = 0;
-    std::vector<uint8_t> m_RowCodes;
-    std::vector<int16_t> m_FirstNozzles;
-    std::vector<int16_t> m_SubRows;
-    std::vector<uint8_t> m_InkCodes;
+    EngineVector<uint8_t> m_RowCodes;
+    EngineVector<int16_t> m_FirstNozzles;
+    EngineVector<int16_t> m_SubRows;
+    EngineVector<uint8_t> m_InkCodes;
 
-    std::vector<size_t> m_InkSlots;
-    std::vector<const uint8_t*> m_SlotValues;
+    EngineVector<size_t> m_InkSlots;
+    EngineVector<const uint8_t*> m_SlotValues;
     size_t m_NozzleCount = 0;
-    std::vector<Nozzle> m_Expanded;
+    EngineVector<Nozzle> m_Expanded;
     const MaskPhaseSource* m_Masks = nullptr;
 };
 

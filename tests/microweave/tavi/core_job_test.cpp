@@ -360,7 +360,8 @@ TEST(CoreJob, NamesEachBufferThatCannotBeAllocated) {
         job.LimitAllocations(allowed);
         codes.insert(job.Print(PAGE));
     }
-    EXPECT_EQ(codes, (std::set{0, 1030, 1031, 1043, 4010, 5002, 5003, 5004, 5005}));
+    EXPECT_EQ(codes, (std::set{0,    1030, 1031, 1037, 1040, 1041, 1043, 1058, 2005, 2011, 2016, 2018, 2019, 2020, 2023,
+                               2025, 2027, 2032, 2033, 2035, 2036, 3003, 3005, 3020, 4010, 5002, 5003, 5004, 5005}));
 }
 
 // On the Core path, and on the Simple Transform path with a plan.

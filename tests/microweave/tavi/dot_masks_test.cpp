@@ -9,7 +9,7 @@
 namespace kova::microweave {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = EngineVector<uint8_t>;
 
 Bytes Copy(std::span<const uint8_t> bytes) {
     return {bytes.begin(), bytes.end()};

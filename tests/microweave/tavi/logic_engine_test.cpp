@@ -9,6 +9,7 @@
 #include <string>
 
 #include "samples/weave_designs.h"
+#include "tests/microweave/tavi/weave_job.h"
 
 namespace kova::microweave {
 namespace {
@@ -114,32 +115,48 @@ double SecondsPerPass(const WeaveDesign& design, int64_t length) {
     return best;
 }
 
+// A lower edge, or a switching region before a short one, that begins `passes` rasters higher than it need. The body,
+// and its leading and trailing rules, end where the longer region begins: the paper is never fed back. The region
+// applies its rules in rule order, so the switching rule comes before the leading and trailing ones; it feeds as the
+// body does, since a shorter feed leaves some rasters of the body's last trailing nozzles without a leading pass.
+WeaveDesign WithLongLowerEdge(int passes, bool switching) {
+    WeaveDesign design = InterleavedWeave({.overlap = 2, .row_offsets = {2, 0}, .lower_edge = true});
+    samples::PatternDesign& pattern = design.Pattern();
+    const auto end_body_earlier = [&](int rasters) {
+        for (auto& rule : pattern.rules)
+            if (rule.code == RULE_BODY || rule.code == RULE_LEADING || rule.code == RULE_TRAILING)
+                rule.last_raster -= rasters;
+    };
+    if (switching) {
+        pattern.switching_steps = {{5}};
+        pattern.rules.insert(pattern.rules.begin() + 3, {RULE_SWITCHING, -25 - passes, -16, {{5, 0, 7}}});
+        end_body_earlier(10 + passes);
+    } else {
+        for (auto& rule : pattern.rules)
+            if (rule.code == RULE_LOWER) rule.first_raster -= passes;
+        end_body_earlier(passes);
+    }
+    return design;
+}
+
+TEST(LogicEngine, TimesLongLowerEdgesThatPrintEveryDotOnce) {
+    for (const bool switching : {false, true}) {
+        for (const int passes : {1, 20}) {
+            test::WeaveJob job(WithLongLowerEdge(passes, switching));
+            EXPECT_TRUE(job.PrintsOnceAtAnyLength({2, 5, 2, 0}, 60 + passes)) << switching << ", " << passes;
+        }
+        test::WeaveJob job(WithLongLowerEdge(1000, switching));
+        EXPECT_TRUE(job.PrintsOnce({2, 5, 2, 1100}, 3)) << switching;
+    }
+}
+
 // Every pass of the body looks for the lower passes that share its rasters, and every lower pass for the switching
 // passes: only those nearby may be visited.
 TEST(LogicEngine, TakesNoLongerForAPassWhenTheLowerEdgeIsLong) {
     constexpr int64_t PAGE_LENGTH = 400'000;
-    const auto edge_of = [](int passes, bool switching) {
-        WeaveDesign design = InterleavedWeave({.overlap = 2, .row_offsets = {2, 0}, .lower_edge = true});
-        // The body ends where the longer edge begins: the paper is never fed back.
-        const auto end_body_earlier = [&](int rasters) {
-            for (auto& rule : design.Pattern().rules)
-                if (rule.code == RULE_BODY || rule.code == RULE_LEADING || rule.code == RULE_TRAILING)
-                    rule.last_raster -= rasters;
-        };
-        if (switching) {
-            design.Pattern().switching_steps = {{5}};
-            design.Pattern().rules.push_back({RULE_SWITCHING, -25 - passes, -16, {{3, 0, 7}}});
-            end_body_earlier(10 + passes);
-        } else {
-            for (auto& rule : design.Pattern().rules)
-                if (rule.code == RULE_LOWER) rule.first_raster -= passes;
-            end_body_earlier(passes);
-        }
-        return design;
-    };
     for (const bool switching : {false, true}) {
-        const double short_edge = SecondsPerPass(edge_of(1000, switching), PAGE_LENGTH);
-        EXPECT_LT(SecondsPerPass(edge_of(16000, switching), PAGE_LENGTH), 4 * short_edge) << switching;
+        const double short_edge = SecondsPerPass(WithLongLowerEdge(1000, switching), PAGE_LENGTH);
+        EXPECT_LT(SecondsPerPass(WithLongLowerEdge(16000, switching), PAGE_LENGTH), 4 * short_edge) << switching;
     }
 }
 

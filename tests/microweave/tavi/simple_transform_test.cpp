@@ -223,7 +223,7 @@ TEST(SimpleTransform, NamesEachBufferThatCannotBeAllocated) {
         const int started = job.Start(page);
         codes.insert(started ? started : job.PrintPage(page, PAGE_INKS));
     }
-    EXPECT_EQ(codes, (std::set{0, 4009, 7204, 7205, 7206, 7225}));
+    EXPECT_EQ(codes, (std::set{0, 4009, 7204, 7205, 7206, 7225, 7301}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "microweave/tavi/resource/microweave_resource.h"
 #include "samples/weave_designs.h"
 #include "tests/support/dot_pages.h"
 #include "tests/support/virtual_head.h"
@@ -86,5 +87,30 @@ struct WeaveJob : TaviRig {
     std::vector<uint8_t> inks = std::vector<uint8_t>(microweave::MAX_INKS);
     VirtualHead head;
 };
+
+// Edges, an overlap and two inks, with the sources of every kind of generated mask.
+inline samples::WeaveDesign SharingWeave() {
+    samples::WeaveDesign design =
+        samples::InterleavedWeave({.overlap = 2, .row_offsets = {0, 2}, .upper_edge = true, .lower_edge = true});
+    design.masks = {.patterns = {0xF0C3330F, 0xCC0F3CC0, 0x3F00FC03, 0x0CF3C0FF},
+                    .period_pattern_2bit = {0xF0C3330F, 0xCC0F3CC0},
+                    .grids = {{3, 2, {10, 250, 90, 170, 130, 50}}},
+                    .plane_records = {{2, 4, {0x1E, 0x47, 0xA5, 0x0F, 0xE1, 0xB8, 0x5A, 0xF0}}},
+                    .row_rotations = {0, 5}};
+    design.Unit().row_phases = {3, 9};
+    return design;
+}
+
+// A mode of each kind that SharingWeave() has the sources for.
+inline std::vector<samples::ModeDesign> GeneratedModes() {
+    using namespace microweave;
+    return {
+        {0x0002, 2, {1, 0}},
+        {.flags = 0x4002 | MODE_PHASE_BY_COLUMN, .mask_count = 3, .spread = {1, 2}},
+        {0x0008, 2},
+        {.flags = MODE_THRESHOLD, .mask_count = 2, .values = {100, 200}, .threshold = {3, 0, 1}},
+        {.flags = MODE_TABLE, .mask_count = 2, .table = {5, 0}},
+    };
+}
 
 }  // namespace kova::test

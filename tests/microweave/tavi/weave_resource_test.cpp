@@ -8,7 +8,8 @@ namespace kova::microweave {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Words = std::vector<int16_t>;
+using Words = EngineVector<int16_t>;
+using EngineBytes = EngineVector<uint8_t>;
 using samples::WeaveDesign;
 
 constexpr int32_t UNIT = 9;
@@ -63,22 +64,22 @@ TEST(WeaveResource, ReadsTheUnitsAndPaperSourcesOwnValuesAtEveryVersion) {
         const auto resource = MicroweaveResourceParse(BuildWeaveResource(FullDesign(version)), UNIT, PAPER);
         const HeadLayout& layout = resource.layout;
         const WeaveJobParams& params = resource.params;
-        EXPECT_EQ(layout.nozzle_counts, (std::vector{12, 12}));
-        EXPECT_EQ(layout.overlaps, std::vector{4});
+        EXPECT_EQ(layout.nozzle_counts, (EngineVector<int32_t>{12, 12}));
+        EXPECT_EQ(layout.overlaps, EngineVector<int32_t>{4});
         EXPECT_EQ((std::vector<int>{layout.start_position, layout.start_mode, params.top_margin, params.bottom_margin,
                                     layout.minimum_length, layout.start_value, layout.lower_correction,
                                     layout.lower_mode, layout.lower_limit_offset, params.ring_size}),
                   (std::vector{-27, 7, 11, 12, 13, 14, 15, 16, 17, 18}));
-        EXPECT_EQ(params.mask_sources.phases, Bytes{14});
+        EXPECT_EQ(params.mask_sources.phases, EngineBytes{14});
         EXPECT_EQ(params.mask_sources.plane_records.at(0).phases.size(), version >= 4 ? 2u : 0u);
         EXPECT_EQ(params.modes.at(1).table, (ModeRecord::Table{6, 1}));
         EXPECT_EQ(params.mode_table, (Words{1, 0, -1}));
         EXPECT_EQ(params.kind2->entries.at(0).second.values, (Words{21, 22}));
-        EXPECT_EQ(params.kind2->addendum, (Bytes{21, 22}));
+        EXPECT_EQ(params.kind2->addendum, (EngineBytes{21, 22}));
         EXPECT_EQ(resource.row_grid.GetGridOption(), version >= 3);
         EXPECT_EQ(resource.row_grid.GetThirdGridFlag(), version >= 5);
         EXPECT_EQ(resource.ink_heads.IndexOf(1), version >= 3 ? 2u : 0u);
-        EXPECT_EQ(resource.commands.remap_outputs, Bytes{4});
+        EXPECT_EQ(resource.commands.remap_outputs, EngineBytes{4});
 
         // Slots 0 and 3 share the later of the two patterns with their key.
         ASSERT_EQ(layout.patterns.size(), 2u);

@@ -52,6 +52,41 @@ TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
     }
 }
 
+TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
+    // The first lower passes find their rasters printed by the body. They stand above its last pass, and are sent no
+    // move. One page length in each feed leaves the lower edge no pass of its own; the lengths here avoid it.
+    struct Case {
+        Interleave head;
+        std::vector<int32_t> lengths;
+    };
+    const Case cases[] = {
+        {{.nozzles = 7, .pitch = 1, .lower_edge = true}, {14, 17, 20}},
+        {{.nozzles = 7, .pitch = 1, .row_offsets = {4, 0, 7}, .lower_edge = true}, {14, 15, 22}},
+        {{.nozzles = 7, .pitch = 1, .overlap = 1, .lower_edge = true}, {20, 21, 23}},
+        {{.nozzles = 5, .pitch = 1, .lower_edge = true}, {12, 13, 15}},
+    };
+    for (const auto& [head, lengths] : cases) {
+        WeaveJob job(InterleavedWeave(head));
+        for (const int32_t length : lengths)
+            EXPECT_TRUE(job.PrintsOnce({2, 3, static_cast<int32_t>(head.row_offsets.size()), length}, 5))
+                << head.nozzles << ", " << head.row_offsets.size() << ", " << head.overlap;
+    }
+
+    // The reader of the stream refuses a move backwards.
+    WeaveJob job(InterleavedWeave(cases[0].head));
+    ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 14})), 0);
+    EXPECT_EQ(job.Feeds(), (std::vector{7, 1, 1, 1, 1, 1, 1}));
+}
+
+TEST(Weave, TakesARuleStepThatNamesNoNozzle) {
+    // The empty range lies beyond the head's seven nozzles, and changes no pass.
+    for (const bool edges : {false, true}) {
+        WeaveDesign design = InterleavedWeave({.upper_edge = edges, .lower_edge = edges});
+        design.Pattern().rules.push_back({RULE_LEADING, 0, 0, {{7, 9, 9, 0}}});
+        EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength(ONE_INK, TWO_HEADS_LONG)) << edges;
+    }
+}
+
 TEST(Weave, KeepsTheHeadOnThePaperAtBothEdges) {
     WeaveJob job(InterleavedWeave({.upper_edge = true, .lower_edge = true}));
     ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 61})), 0);
@@ -86,23 +121,9 @@ TEST(Weave, PrintsPlanesThatAreFinerThanThePassNeeds) {
 }
 
 TEST(Weave, SharesRastersUnderEveryKindOfMask) {
-    const samples::ModeDesign modes[] = {
-        {0x0002, 2, {1, 0}},
-        {.flags = 0x4002 | MODE_PHASE_BY_COLUMN, .mask_count = 3, .spread = {1, 2}},
-        {0x0008, 2},
-        {.flags = MODE_THRESHOLD, .mask_count = 2, .values = {100, 200}, .threshold = {3, 0, 1}},
-        {.flags = MODE_TABLE, .mask_count = 2, .table = {5, 0}},
-    };
-    for (const auto& mode : modes) {
-        WeaveDesign design =
-            InterleavedWeave({.overlap = 2, .row_offsets = {0, 2}, .upper_edge = true, .lower_edge = true});
-        design.masks = {.patterns = {0xF0C3330F, 0xCC0F3CC0, 0x3F00FC03, 0x0CF3C0FF},
-                        .period_pattern_2bit = {0xF0C3330F, 0xCC0F3CC0},
-                        .grids = {{3, 2, {10, 250, 90, 170, 130, 50}}},
-                        .plane_records = {{2, 4, {0x1E, 0x47, 0xA5, 0x0F, 0xE1, 0xB8, 0x5A, 0xF0}}},
-                        .row_rotations = {0, 5}};
+    for (const auto& mode : test::GeneratedModes()) {
+        WeaveDesign design = test::SharingWeave();
         design.Unit().modes = {mode};
-        design.Unit().row_phases = {3, 9};
         WeaveJob job(design);
         EXPECT_TRUE(job.PrintsOnce({2, 150, 2, 61}, 70)) << mode.flags;
         EXPECT_TRUE(job.PrintsOnce({2, 9, 2, 64}, 3)) << mode.flags;
