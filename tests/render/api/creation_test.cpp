@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/platform/path.h"
 #include "samples/command_resource_builder.h"
 #include "samples/print_mode_container.h"
 #include "tests/support/test_host.h"
@@ -130,7 +131,8 @@ TEST(Creation, TakesItsSettingsFromTheIniFile) {
     EXPECT_EQ(std::string(host.output.begin(), host.output.end()), "2.0.1.10391");
     EXPECT_EQ(host.Ints(PARAM_THREAD_COUNT), Values({5}));
     EXPECT_EQ(host.Ints(PARAM_SPOOL_BUFFER_SIZE), Values({7}));
-    EXPECT_EQ(reinterpret_cast<const char*>(host.Bytes(PARAM_INI_DIRECTORY).data()), host.directory.Path() + "/");
+    EXPECT_EQ(reinterpret_cast<const char*>(host.Bytes(PARAM_INI_DIRECTORY).data()),
+              host.directory.Path() + platform::PATH_SEPARATOR);
 }
 
 }  // namespace
