@@ -7,7 +7,7 @@ SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.c' 
 build = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS)
 check = $(call build,$(1)) && ctest --preset $(1) --parallel $(JOBS)
 
-.PHONY: all demo test test-threads test-portable test-install bench fuzz lint format check-format clean
+.PHONY: all demo test test-threads test-portable wine-steps test-install bench fuzz lint format check-format clean
 
 all:
 	@scripts/install-packages build
@@ -28,7 +28,7 @@ test-threads:
 	$(call check,threads)
 
 test-portable: all
-	@scripts/install-packages test portable
+	@scripts/install-packages test portable wine
 	$(call check,x86)
 	$(call build,windows)
 	@for preset in release x86 windows; do scripts/check-exports $$preset || exit; done
@@ -36,6 +36,14 @@ test-portable: all
 	qemu-i386 build/x86/bin/job_digests | diff build/release/digests.txt -
 	build/release/bin/conversion_digests > build/release/conversion_digests.txt
 	qemu-i386 build/x86/bin/conversion_digests | diff build/release/conversion_digests.txt -
+	@trap 'scripts/wine --stop' EXIT INT TERM; $(MAKE) --no-print-directory wine-steps
+
+# The Windows programs of test-portable, under Wine in build/wine. test-portable stops the Wine server after them, also
+# when one fails, so that nothing is left running.
+wine-steps:
+	scripts/check-install windows
+	scripts/check-example
+# The windows preset's tests and its digests against the release build's follow here.
 
 test-install: all
 	scripts/check-install

@@ -1,5 +1,6 @@
 # The three libraries, the host's header, and a package: find_package(KOVA) gives the target KOVA::KOVA_KG.
 # The other two libraries are loaded through the paths in a printer's INI file, so nothing links them.
+# On Windows the DLLs go to bin/ and their import libraries to lib/; KOVA::KOVA_KG links through libKOVA_KG.dll.a.
 
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)

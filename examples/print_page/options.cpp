@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "examples/print_page/preview.h"
+
 namespace print_page {
 namespace {
 
@@ -58,6 +60,8 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.output.empty()) throw std::runtime_error(USAGE);
     if (options.dpi != 360 && options.dpi != 720) throw std::runtime_error("--dpi takes 360 or 720");
+    if (!options.preview.empty() && !CanWritePreview())
+        throw std::runtime_error("--preview is not available: this print_page was built without libpng");
     if (SameFile(options.input, options.output) || SameFile(options.input, options.preview) ||
         SameFile(options.output, options.preview)) {
         throw std::runtime_error("--input, --output and --preview must be different files");

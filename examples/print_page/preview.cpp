@@ -86,6 +86,10 @@ std::array<double, 3> ColourOf(const PrintedPage& page, const Area& area) {
 
 }  // namespace
 
+bool CanWritePreview() {
+    return true;
+}
+
 void WritePreview(std::span<const uint8_t> stream, size_t width, size_t height, const std::string& path) {
     const auto pages = kova::samples::ReadPrinterStream(stream).pages;
     if (pages.empty()) throw std::runtime_error("the printer's bytes hold no page to preview");

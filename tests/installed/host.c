@@ -1,13 +1,19 @@
-/* Prints a black square on the printer whose INI file is the argument. */
+/* Prints a black square on the printer whose INI file is the first argument, and writes the printer's bytes to the
+ * file that the second argument names, when there is one. */
 #include <kova/kova.h>
 #include <stdio.h>
 
 enum { SIZE = 64 };
 
-static int32_t KOVA_CALL CountBytes(void* total, const uint8_t* bytes, int32_t length) {
-    (void)bytes;
-    *(long*)total += length;
-    return 1;
+typedef struct {
+    FILE* file;
+    long total;
+} Spool;
+
+static int32_t KOVA_CALL Receive(void* user_data, const uint8_t* bytes, int32_t length) {
+    Spool* spool = (Spool*)user_data;
+    spool->total += length;
+    return !spool->file || fwrite(bytes, 1, (size_t)length, spool->file) == (size_t)length;
 }
 
 int main(int argc, char** argv) {
@@ -19,17 +25,22 @@ int main(int argc, char** argv) {
     const bandbmp_info band = {&pixels[0][0][0], sizeof pixels[0], 0};
     BASE_INFO paper = {.paper_size_x = 1, .paper_size_y = 1};
     KovaHandle kova = NULL;
-    long total = 0;
+    Spool spool = {NULL, 0};
 
-    KovaErrorCode code = KOVA_CreateInstance2(&kova, argc > 1 ? argv[1] : "kova.ini", KOVA_SPOOL_BYTES,
-                                              (KovaCallback)CountBytes, &total);
+    if (argc > 2 && !(spool.file = fopen(argv[2], "wb"))) {
+        fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    KovaErrorCode code =
+        KOVA_CreateInstance2(&kova, argc > 1 ? argv[1] : "kova.ini", KOVA_SPOOL_BYTES, (KovaCallback)Receive, &spool);
     if (!code) code = KOVA_StartJob(kova);
     if (!code) code = KOVA_StartPage(kova, &paper, 1, &image, 1, &conversion);
     if (!code) code = KOVA_BandOut(kova, 1, &area, 1, &band);
     if (!code) code = KOVA_EndPage(kova, 1);
     if (!code) code = KOVA_EndJob(kova);
     KOVA_DeleteInstance(kova);
+    const int written = !spool.file || fclose(spool.file) == 0;
 
-    printf("result 0x%08X, %ld printer bytes\n", (unsigned)code, total);
-    return code == KOVA_OK && total > 0 ? 0 : 1;
+    printf("result 0x%08X, %ld printer bytes\n", (unsigned)code, spool.total);
+    return code == KOVA_OK && spool.total > 0 && written ? 0 : 1;
 }
