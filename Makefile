@@ -43,7 +43,9 @@ test-portable: all
 wine-steps:
 	scripts/check-install windows
 	scripts/check-example
-# The windows preset's tests and its digests against the release build's follow here.
+	ctest --preset windows --parallel $(JOBS)
+	scripts/wine build/windows/bin/job_digests.exe | diff --strip-trailing-cr build/release/digests.txt -
+	scripts/wine build/windows/bin/conversion_digests.exe | diff --strip-trailing-cr build/release/conversion_digests.txt -
 
 test-install: all
 	scripts/check-install

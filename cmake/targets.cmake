@@ -3,6 +3,13 @@
 # Here and not in tests/, so that kova_add_test discovers the tests of any folder, fuzz/ too.
 include(GoogleTest)
 
+# The start of every absolute path of the build that a program is given. A Windows program built on Linux runs under
+# Wine, which sees the Linux root as drive Z:, and takes a path without a drive as one on the drive it runs from.
+set(KOVA_BUILD_DRIVE "")
+if(WIN32 AND CMAKE_HOST_UNIX)
+    set(KOVA_BUILD_DRIVE "Z:")
+endif()
+
 function(kova_configure_target name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KOVA_WARNINGS})
@@ -97,6 +104,6 @@ endfunction()
 function(kova_target_loads name)
     foreach(library IN LISTS ARGN)
         add_dependencies(${name} ${library})
-        target_compile_definitions(${name} PRIVATE ${library}_PATH="$<TARGET_FILE:${library}>")
+        target_compile_definitions(${name} PRIVATE ${library}_PATH="${KOVA_BUILD_DRIVE}$<TARGET_FILE:${library}>")
     endforeach()
 endfunction()

@@ -16,7 +16,7 @@ TEST(KOVA_FUZZ_TARGET, SurvivesItsSeedsAndPastFailures) {
     std::error_code no_failures_yet;
     for (const auto& file : std::filesystem::directory_iterator(KOVA_FUZZ_REGRESSIONS, no_failures_yet)) {
         Input input;
-        ASSERT_EQ(ReadWholeFile(file.path().c_str(), input), KOVA_OK) << file.path();
+        ASSERT_EQ(ReadWholeFile(file.path().string().c_str(), input), KOVA_OK) << file.path();
         fuzz::Run(input);
     }
 }

@@ -50,7 +50,10 @@ bool FileObject::Open() {
 }
 
 bool FileObject::Close() {
-    return !IsOpen() || std::fclose(std::exchange(m_Stream, nullptr)) == 0;
+    if (!IsOpen()) return true;
+    // A run-time library may report a close whose last write failed as a success, so the writes go out first.
+    const bool flushed = !RulesOf(m_Mode).can_write || std::fflush(m_Stream) == 0;
+    return std::fclose(std::exchange(m_Stream, nullptr)) == 0 && flushed;
 }
 
 size_t FileObject::Read(void* buffer, size_t size) {

@@ -215,7 +215,7 @@ TEST_F(MicroweaveLibrary, LogsNestedCallsToAFileOfItsOwnAndEngineErrorsToTheErro
     ASSERT_EQ(host.Initialize(), EngineError(7231));
 
     const std::string prefix = log.GetLogPrefix();
-    const std::string first = directory.Read(prefix + "API_MW1.log");
+    const std::string first = directory.ReadText(prefix + "API_MW1.log");
     EXPECT_TRUE(first.starts_with("[MWIF_Initialize]\n\t initParam\n\t\t m_getValueParam = ")) << first;
     for (const char* record : {
              "\t\t hr_inkCode = NULL\n\t\t ht_inkCode = 00 01 02 03 \n",
@@ -233,8 +233,8 @@ TEST_F(MicroweaveLibrary, LogsNestedCallsToAFileOfItsOwnAndEngineErrorsToTheErro
         EXPECT_NE(first.find(record), std::string::npos) << record;
     }
 
-    EXPECT_TRUE(directory.Read(prefix + "API_MW2.log").ends_with("\n\t return_code = 7F201C3F\n\n"));
-    EXPECT_EQ(directory.Read(prefix + "ErrStrInfo.log"), "MW : Simple Trandform Module Error(7231)\n");
+    EXPECT_TRUE(directory.ReadText(prefix + "API_MW2.log").ends_with("\n\t return_code = 7F201C3F\n\n"));
+    EXPECT_EQ(directory.ReadText(prefix + "ErrStrInfo.log"), "MW : Simple Trandform Module Error(7231)\n");
 }
 
 }  // namespace

@@ -34,6 +34,18 @@ std::string TempDirectory::Read(std::string_view name) const {
     return content.str();
 }
 
+std::string TempDirectory::ReadText(std::string_view name) const {
+    std::string text = Read(name);
+#ifdef _WIN32
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') text[kept++] = text[i];
+    }
+    text.resize(kept);
+#endif
+    return text;
+}
+
 std::vector<std::string> TempDirectory::Find(std::string_view suffix) const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_Path)) {

@@ -26,6 +26,8 @@ public:
 
     // The content of a file, by name or full path; empty when there is none.
     std::string Read(std::string_view name) const;
+    // The same for a text file, with this platform's line ends read as '\n'.
+    std::string ReadText(std::string_view name) const;
 
     // The sorted names of the files whose name ends in `suffix`.
     std::vector<std::string> Find(std::string_view suffix) const;

@@ -169,7 +169,8 @@ KovaErrorCode TestHost::OriginAndDetail() const {
 
 std::string TestHost::Log(std::string_view suffix) const {
     const auto names = directory.Find(suffix);
-    return names.empty() ? std::string() : directory.Read(names.back());
+    if (names.empty()) return {};
+    return names.back().ends_with(".log") ? directory.ReadText(names.back()) : directory.Read(names.back());
 }
 
 }  // namespace kova::test

@@ -113,7 +113,8 @@ public:
     // Of the last call.
     std::string Message() const;
     KovaErrorCode OriginAndDetail() const;
-    // The content of the log whose name ends like this; empty when there is none.
+    // The content of the log or dump whose name ends like this; empty when there is none. Logs (".log") are read as
+    // text.
     std::string Log(std::string_view suffix) const;
 
     // ---- What came back. With a spool buffer, look only between jobs. ----

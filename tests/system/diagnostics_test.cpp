@@ -1,5 +1,7 @@
 // Logs and dumps of whole jobs.
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <chrono>
@@ -24,6 +26,7 @@ void LogCallsAndData(TestHost& host) {
     host.printer.ini["LogLevel"] = "2";
 }
 
+#ifndef _WIN32
 // Root writes to any folder, so a test that runs as root runs its job as an unprivileged user while this lasts.
 class UnprivilegedUser {
 public:
@@ -39,6 +42,7 @@ public:
 private:
     bool m_Switched;
 };
+#endif
 
 testing::AssertionResult Has(const std::string& log, const std::string& text) {
     return log.find(text) != log.npos ? testing::AssertionSuccess() : testing::AssertionFailure() << log;
@@ -463,7 +467,7 @@ TEST(Diagnostics, OfAllThreeLibrariesLeaveThePrintersBytesAlone) {
     verbose.Delete();
 
     std::string logs;
-    for (const std::string& name : verbose.directory.Find(".log")) logs += verbose.directory.Read(name);
+    for (const std::string& name : verbose.directory.Find(".log")) logs += verbose.directory.ReadText(name);
     EXPECT_TRUE(Has(logs, "[HTIF_Initialize]"));
     EXPECT_TRUE(Has(logs, "[MWIF_Initialize]"));
     EXPECT_FALSE(verbose.directory.Find(".RAW").empty());
@@ -472,6 +476,9 @@ TEST(Diagnostics, OfAllThreeLibrariesLeaveThePrintersBytesAlone) {
 }
 
 TEST(Diagnostics, ThatCannotBeWrittenNeitherHoldUpTheJobNorChangeItsBytes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not keep files out of it on Windows";
+#else
     const TestPage page = {{RgbPhotograph(32, 24)}};
     HostInMode quiet(MODE_LAYERED);
     const std::vector<uint8_t> reference = PrintJob(quiet, page);
@@ -501,6 +508,7 @@ TEST(Diagnostics, ThatCannotBeWrittenNeitherHoldUpTheJobNorChangeItsBytes) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(std::filesystem::is_empty(logs));
     }
+#endif
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ private:
 };
 
 TEST(OutOfMemory, FailsACallOrChangesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
+#endif
     // Every allocation of the job fails in turn while there are no more than this; beyond, an even sample of them.
     constexpr int64_t MOST_TRIALS = 20000;
 

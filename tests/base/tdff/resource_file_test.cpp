@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/platform/path.h"
 #include "base/tdff/print_mode_file.h"
 #include "tests/support/small_print_mode_file.h"
 
@@ -228,7 +229,8 @@ TEST(PmiSchema, GivesTheTypeAndCountThatAnIdentifierIsStoredWith) {
 }
 
 TEST(PrintModeContainerPath, NeedsADirectoryWithASeparator) {
-    EXPECT_EQ(BuildPrintModeContainerPath("/data/printer"), "/data/printer/kvmc_pmi.tdf");
+    EXPECT_EQ(BuildPrintModeContainerPath("/data/printer"),
+              "/data/printer" + std::string(1, platform::PATH_SEPARATOR) + "kvmc_pmi.tdf");
     EXPECT_EQ(BuildPrintModeContainerPath("C:\\data\\"), "C:\\data\\kvmc_pmi.tdf");
     EXPECT_EQ(BuildPrintModeContainerPath("data"), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/platform/path.h"
 #include "tests/support/temp_directory.h"
 
 namespace kova {
@@ -90,7 +91,6 @@ TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
         const char* value;
         const char* resolved;
     } CASES[] = {
-        {"a.ini", ".\\x", "./x"},
         {"a.ini", "../lib/x", "../lib/x"},
         {"./a.ini", "../x", "../x"},
         {"b/a.ini", "../x", "x"},
@@ -113,6 +113,10 @@ TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
                         std::string("PM=") + c.value);
         EXPECT_EQ(ReadIniPath(c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
     }
+    // An INI path without a directory is in the current one, which the value's step keeps, with this platform's
+    // separator.
+    directory.Write("w/a.ini", "PM=.\\x");
+    EXPECT_EQ(ReadIniPath("a.ini", "", "PM"), std::string({'.', platform::PATH_SEPARATOR, 'x'}));
     std::filesystem::current_path(working_directory);
 }
 

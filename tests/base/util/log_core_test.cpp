@@ -40,7 +40,7 @@ TEST(LogCore, KeepsTheFirstMessageAndLogsEveryOneFromAnyThread) {
         for (int i = 0; i < 3; ++i) threads.emplace_back([&] { log.Report("more\n"); });
     }
     EXPECT_STREQ(log.GetMessage(), "no. 1\n");
-    EXPECT_EQ(directory.Read(directory.Find("ErrStrInfo.log").at(0)), "no. 1\nmore\nmore\nmore\n");
+    EXPECT_EQ(directory.ReadText(directory.Find("ErrStrInfo.log").at(0)), "no. 1\nmore\nmore\nmore\n");
 
     // Threads of the other two libraries report into the same object, all wanting to be first.
     log.ClearMessage();
@@ -50,7 +50,7 @@ TEST(LogCore, KeepsTheFirstMessageAndLogsEveryOneFromAnyThread) {
     }
     const std::string first = log.GetMessage();
     EXPECT_TRUE(first.size() == 9 && first.starts_with("thread ") && first.ends_with("\n")) << first;
-    const std::string text = directory.Read(directory.Find("ErrStrInfo.log").at(0));
+    const std::string text = directory.ReadText(directory.Find("ErrStrInfo.log").at(0));
     for (int i = 0; i < 4; ++i) EXPECT_NE(text.find("thread " + std::to_string(i) + "\n"), text.npos) << text;
     EXPECT_EQ(text.size(), 21 + 4 * 9u);
 }
@@ -75,7 +75,7 @@ TEST(LogCore, DumpsAtMost32Bytes) {
     }
     std::string expected = "NULL";
     for (int i = 0; i < 32; ++i) expected += "0a ";
-    EXPECT_EQ(directory.Read("log"), expected + "... more data exist* [40]");
+    EXPECT_EQ(directory.ReadText("log"), expected + "... more data exist* [40]");
 }
 
 TEST(RecordDump, IndentsEveryLineAndPassesOverNullLists) {
@@ -85,7 +85,7 @@ TEST(RecordDump, IndentsEveryLineAndPassesOverNullLists) {
     const CCC ccc = {1, 2, values, nullptr};
     const BASE_INFO base = {9, 10, 20, 1, &group, 1, &ccc};
     DumpBaseInfo(directory.Path("log").c_str(), &base, 1);
-    EXPECT_EQ(directory.Read("log"),
+    EXPECT_EQ(directory.ReadText("log"),
               "\t\t p_base_info\n\t\t\t paper_size_id = 9\n\t\t\t paper_size_x = 10\n\t\t\t paper_size_y = 20\n"
               "\t\t\t out_group_info_num = 1\n\t\t\t p_out_group_info\n\t\t\t\t [0]\n\t\t\t\t\t out_ink_num = 2\n"
               "\t\t\t\t\t p_out_ink_code = \n\t\t\t\t\t use_conv_num = 2\n\t\t\t\t\t p_use_conv_index = 0 3 \n"
@@ -101,7 +101,7 @@ TEST(RecordDump, ShowsTenLinesOfACustomValueInItsOwnElementSize) {
     const KOVA_CUSTOM_PARAM custom = {KOVA_PARAM_CALIB_TABLE, 161, bytes.data()};
     const CONV_INFO conversion = {.custom_param_num = 1, .p_custom_param = &custom};
     DumpConvInfo(directory.Path("log").c_str(), 1, &conversion, 0);
-    const std::string log = directory.Read("log");
+    const std::string log = directory.ReadText("log");
     EXPECT_NE(log.find("the_value = 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 \n\t\t\t\t\t\t 16 17"), log.npos) << log;
     EXPECT_TRUE(log.ends_with("158 159 \n\t\t\t\t\t\t ...(more data exist)\n")) << log;
 }

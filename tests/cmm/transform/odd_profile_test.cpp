@@ -145,7 +145,8 @@ TEST(InstalledProfile, ConvertsLikeTheReferenceOrIsRefusedForItsClassOrSpace) {
         const IccRawHeader header = DecodeIccHeader(std::span(bytes).first<ICC_HEADER_SIZE>());
         const bool unsupported = header.profile_class == "nmcl" || header.data_space == "XYZ ";
         CmmProfileHandle profile;
-        ASSERT_EQ(CmmOpenProfile({CmmProfileLocation::Kind::File, path.c_str()}, &profile),
+        const std::string name = path.string();
+        ASSERT_EQ(CmmOpenProfile({CmmProfileLocation::Kind::File, name.c_str()}, &profile),
                   unsupported ? CmmError::UnsupportedProfile : CmmError::None);
         if (unsupported) continue;
 

@@ -50,7 +50,8 @@ void HostInstance::EnableLog(bool api_log) {
 
 std::string HostInstance::Log(std::string_view suffix) const {
     const auto names = directory.Find(suffix);
-    return names.empty() ? "" : directory.Read(names.front());
+    if (names.empty()) return "";
+    return names.front().ends_with(".log") ? directory.ReadText(names.front()) : directory.Read(names.front());
 }
 
 int32_t KOVA_CALL HostInstance::GetValue(void* host, ParamID id, void** value, int32_t* element_size, ParamType*) {

@@ -26,7 +26,7 @@ public:
 
     // Error messages, and with `api_log` the log of each handle, go to the directory.
     void EnableLog(bool api_log = false);
-    // The content of the one file whose name ends like this; empty when there is none.
+    // The content of the one file whose name ends like this; empty when there is none. Logs (".log") are read as text.
     std::string Log(std::string_view suffix) const;
 
     static int32_t KOVA_CALL GetValue(void* host, ParamID id, void** value, int32_t* element_size, ParamType* type);

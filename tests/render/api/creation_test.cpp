@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/platform/path.h"
 #include "base/tdff/document.h"
 #include "base/tdff/resource_ids.h"
 #include "samples/command_resource_builder.h"
@@ -156,7 +157,8 @@ TEST(Creation, TakesItsSettingsFromTheIniFile) {
     EXPECT_EQ(std::string(host.output.begin(), host.output.end()), "2.0.1.10391");
     EXPECT_EQ(host.Ints(PARAM_THREAD_COUNT), Values({5}));
     EXPECT_EQ(host.Ints(PARAM_SPOOL_BUFFER_SIZE), Values({7}));
-    EXPECT_EQ(reinterpret_cast<const char*>(host.Bytes(PARAM_INI_DIRECTORY).data()), host.directory.Path() + "/");
+    EXPECT_EQ(reinterpret_cast<const char*>(host.Bytes(PARAM_INI_DIRECTORY).data()),
+              host.directory.Path() + platform::PATH_SEPARATOR);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(RawImageDump, WritesHeadsInItsOwnInkOrderAndPadsThePage) {
     const std::string blank(6, '\0');
     EXPECT_EQ(folder.Read("HT5x4_2bit_3c_0h_2p.RAW"), blank + "cc\0\0aadd\0\0bb"s + blank);
     EXPECT_EQ(folder.Read("HT5x4_2bit_3c_1h_2p.RAW"), blank + "CC\0\0AADD\0\0BB"s + blank);
-    EXPECT_EQ(folder.Read("HT5x4_2bit_3c.ini"),
+    EXPECT_EQ(folder.ReadText("HT5x4_2bit_3c.ini"),
               "[Information_Page_2]\n\ndata_type=0\nh_resolution=720\nv_resolution=360\nh_size=5\nv_size=4\n"
               "head_num=2\nbit_p_pixel=2\nbyte_p_next_color=2\nbytes_for_next_pixel=0\nbyte_p_next_line=6\n"
               "byte_width_p_color=2\nink_num=3\nink_code[0]=201\nink_code[1]=202\nink_code[2]=203\n\n\n"

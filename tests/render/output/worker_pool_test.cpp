@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -10,12 +11,30 @@
 namespace kova::render {
 namespace {
 
+// Holds each caller until `count` have come. std::latch can sleep through its wake-up where the run-time library has
+// no futex, and hang the test.
+class Meeting {
+public:
+    explicit Meeting(size_t count) : m_Missing(count) {}
+
+    void ArriveAndWait() {
+        std::unique_lock lock(m_Mutex);
+        if (--m_Missing == 0) m_AllCame.notify_all();
+        m_AllCame.wait(lock, [this] { return m_Missing == 0; });
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_AllCame;
+    size_t m_Missing;
+};
+
 TEST(WorkerPool, RunsTasksSideBySideAlsoAfterAStop) {
     WorkerPool pool;
     for (const size_t tasks : {4, 16, 2, 3}) {
-        std::latch all_running(static_cast<ptrdiff_t>(tasks));
+        Meeting all_running(tasks);
         const auto meet = [&](size_t) {
-            all_running.arrive_and_wait();
+            all_running.ArriveAndWait();
             return KOVA_OK;
         };
         EXPECT_EQ(pool.Run(tasks, 16, meet), KOVA_OK);
