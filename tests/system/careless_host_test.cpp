@@ -440,7 +440,7 @@ TEST(CarelessHost, GetsTheSameCodeWithLogsAndDumpsAsWithout) {
     // Values that the checks refuse unread are not shown either.
     std::string logs;
     for (const std::string& name : created.logged.directory.Find("API.log"))
-        logs += created.logged.directory.Read(name);
+        logs += created.logged.directory.ReadText(name);
     EXPECT_NE(logs.find("\t param_id = 102\n\t value_num = 2\n\t p_value = \n\t return_code = 3000000h"), logs.npos);
     EXPECT_NE(logs.find("\t param_id = 516\n\t value_num = 2\n\t p_value = \n\t return_code = 3000000h"), logs.npos);
 }
