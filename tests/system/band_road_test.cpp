@@ -136,75 +136,148 @@ TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
     EXPECT_EQ(host.Log("IMG_p1_i0.dat").size(), 256U * HEIGHT);
 }
 
-struct PrintedBand {
-    KovaErrorCode code;
-    std::string message;
-    std::vector<uint8_t> output;
+// An image's channel: the image's index on the page, and the channel's among its pointers.
+using Channel = std::pair<int32_t, int32_t>;
+
+// The page's images as a host holds them, each ending with its memory.
+class HostPixels {
+public:
+    explicit HostPixels(const TestPage& page) {
+        for (const HostImage& image : page.images) {
+            const auto line = image.Line(0);
+            const auto rows = static_cast<size_t>(image.Info().image_size_y) * (image.IsPlanar() ? line.size() : 1);
+            const uint8_t* pixels = m_Copies.Of(std::span(line.front(), rows * static_cast<size_t>(image.Stride())));
+            std::vector<const uint8_t*>& channels = m_Channels.emplace_back();
+            for (const uint8_t* channel : line) channels.push_back(pixels + (channel - line.front()));
+            m_Strides.push_back(image.Stride());
+        }
+        m_Size = page.images.front().Info();
+    }
+
+    int32_t ChannelCount(size_t image) const { return static_cast<int32_t>(m_Channels[image].size()); }
+
+    // The whole page as one band, whose channels of `left_out` are null.
+    KovaErrorCode Send(const TestHost& host, const std::vector<Channel>& left_out) const {
+        auto channels = m_Channels;
+        for (const auto& [image, channel] : left_out) channels[image][channel] = nullptr;
+        std::vector<bandbmp_info2> records;
+        for (size_t image = 0; image < channels.size(); ++image)
+            records.push_back({channels[image].data(), m_Strides[image], 0});
+        const area_info area = {{0, 0, m_Size.image_size_x, m_Size.image_size_y},
+                                {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+        return Kova().BandOut2(host.handle, 1, &area, static_cast<int32_t>(records.size()), records.data(), 0);
+    }
+
+private:
+    GuardedCopies m_Copies;
+    std::vector<std::vector<const uint8_t*>> m_Channels;
+    std::vector<int32_t> m_Strides;
+    IMAGE_INFO m_Size;
 };
 
-// One band of the whole page, whose channels of `left_out` are null; the pixels end with the host's memory.
-PrintedBand PrintWithout(const TestPage& page, const std::vector<int32_t>& left_out, bool dumps) {
-    const HostImage& image = page.images.front();
-    const int32_t height = image.Info().image_size_y;
-    const auto line = image.Line(0);
-    const size_t size =
-        image.IsPlanar() ? size_t(line.size() * height * image.Stride()) : size_t(height * image.Stride());
-    GuardedCopies copies;
-    const uint8_t* pixels = copies.Of(std::span(line.front(), size));
-    std::vector<const uint8_t*> channels;
-    for (const uint8_t* channel : line) channels.push_back(pixels + (channel - line.front()));
-    for (const int32_t channel : left_out) channels[channel] = nullptr;
-
-    TestHost host;
-    if (dumps) {  // with logs, which keep the message
-        host.EnableLogs();
-        host.printer.ini["LogLevel"] = "2";
-    }
-    EXPECT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
-    EXPECT_EQ(host.StartPage(page), KOVA_OK);
-    const area_info area = {{0, 0, image.Info().image_size_x, height},
-                            {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
-    const bandbmp_info2 record = {channels.data(), image.Stride(), 0};
-    PrintedBand printed{Kova().BandOut2(host.handle, 1, &area, 1, &record, 0)};
-    printed.message = host.Message();
-    EXPECT_EQ(host.EndPage(), KOVA_OK);
-    printed.output = host.output;
-    return printed;
+void LogAndDump(TestHost& host) {
+    host.EnableLogs();
+    host.printer.ini["LogLevel"] = "2";
 }
 
-TEST(BandRoad, RefusesABandWithoutAChannelThatItsInksComeFromAndPrintsOneWithoutTheOthers) {
-    const TestPage rgb = {{RgbPhotograph(WIDTH, 16)}};
-    // Ready-made dots of which the page prints black alone, the last of the four source inks.
-    TestPage dots = {{HostImage(DotFormat(INKS, 2), WIDTH, 16, Noise(4))}};
-    dots.conversions[0].inks = {INK_BLACK};
-    struct Case {
-        const TestPage& page;
-        std::vector<int32_t> left_out;
-        std::string message;  // empty for a band that prints as if the host had given every channel
+// The bytes of the page, sent as one band whose channels of `left_out` are null.
+std::vector<uint8_t> PrintWithout(int32_t mode, const TestPage& page, const HostPixels& pixels,
+                                  const std::vector<Channel>& left_out, bool dumps) {
+    TestHost host;
+    if (dumps) LogAndDump(host);
+    EXPECT_EQ(host.Begin(mode), KOVA_OK);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    EXPECT_EQ(pixels.Send(host, left_out), KOVA_OK);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    return host.output;
+}
+
+struct ImageKind {
+    const char* name;
+    int32_t mode;
+    TestPage page;
+    std::vector<Channel> unread;  // those that may be null
+};
+
+std::vector<ImageKind> ImageKinds() {
+    constexpr int32_t W = 48, H = 24;
+    const ImageFormat cmyk = {KOVA_DATA_CMYK, {KOVA_CH_CMYK}};
+    const ImageFormat cmyk_attributes = {KOVA_DATA_CMYK, {KOVA_CH_CMYK_INTENT}, 5};
+    const ImageFormat cmyk16 = {KOVA_DATA_CMYK_16, {KOVA_CH_CMYK}, 4, SAMPLE_PRINT_RESOLUTION, true};
+    const ImageFormat rgb16 = {.data_type = KOVA_DATA_RGB_16, .planar = true};
+    const ImageFormat inks = {
+        KOVA_DATA_INK, {INK_BLACK, INK_CYAN, INK_MAGENTA, INK_YELLOW}, 4, SAMPLE_PRINT_RESOLUTION, true};
+    const auto cmyk_page = [](HostImage image) {
+        return TestPage{{std::move(image)}, {{.color_reproduction = REPRODUCTION_CMYK}}};
     };
-    const Case cases[] = {
-        {rgb, {0, 1, 2, 3}, "BandBmpInfo[0].pp_bits[0] = KV_NULL\n"},
-        {rgb, {2}, "BandBmpInfo[0].pp_bits[2] = KV_NULL\n"},
-        {rgb, {3}, ""},  // the attributes
-        {dots, {0, 1, 2}, ""},
-        {dots, {3}, "BandBmpInfo[0].pp_bits[3] = KV_NULL\n"},
+    const SampleFunction choice = [pick = Noise(3, 9)](int32_t x, int32_t y, int32_t c) { return 100 * pick(x, y, c); };
+    // Source inks: cyan, magenta, yellow and black, or cyan, light cyan, magenta, light magenta, yellow and black.
+    return {
+        {"RGB", MODE_SCREENED, {{HostImage({}, W, H, Noise(256))}}, {{0, 3}}},
+        {"16-bit RGB, planar", MODE_SCREENED, {{HostImage(rgb16, W, H, Noise(65536))}}, {{0, 3}}},
+        {"RGB in gray",
+         MODE_LAYERED,
+         {{HostImage({}, W, H, Noise(256))}, {{.color_reproduction = REPRODUCTION_GRAY}}},
+         {{0, 3}}},
+        {"CMYK", MODE_SCREENED, cmyk_page(HostImage(cmyk, W, H, Noise(256))), {}},
+        {"CMYK and attributes", MODE_SCREENED, cmyk_page(HostImage(cmyk_attributes, W, H, Noise(256))), {{0, 4}}},
+        {"16-bit CMYK, planar", MODE_SCREENED, cmyk_page(HostImage(cmyk16, W, H, Noise(65536))), {}},
+        {"inks, two of them converted",
+         MODE_SCREENED,
+         {{HostImage(inks, W, H, Noise(256))}, {{.inks = {INK_BLACK, INK_CYAN}}}},
+         {{0, 2}, {0, 3}}},
+        {"16-bit inks, two conversions of one ink each",
+         MODE_DIFFUSED,
+         {{HostImage(InkFormat(INKS, KOVA_DATA_INK_16), W, H, Noise(65536))},
+          {{.inks = {INK_MAGENTA}}, {.inks = {INK_BLACK}}}},
+         {{0, 0}, {0, 2}}},
+        {"six inks, two of them converted",
+         MODE_LAYERED,
+         {{HostImage(InkFormat(6), W, H, Noise(256))}, {{.inks = {INK_LIGHT_CYAN, INK_BLACK}}}},
+         {{0, 0}, {0, 2}, {0, 3}, {0, 4}}},
+        {"2-bit dots, black printed",
+         MODE_SCREENED,
+         {{HostImage(DotFormat(INKS, 2), W, H, Noise(4))}, {{.inks = {INK_BLACK}}}},
+         {{0, 0}, {0, 1}, {0, 2}}},
+        {"1-bit dots, two of them printed",
+         MODE_LAYERED,
+         {{HostImage(DotFormat(6, 1), W, H, Noise(2))}, {{.inks = {INK_CYAN, INK_LIGHT_MAGENTA}}}},
+         {{0, 1}, {0, 2}, {0, 4}, {0, 5}}},
+        {"inks by a colour-convert channel",
+         MODE_SCREENED,
+         {{HostImage(InkFormat(INKS), W, H, Noise(256, 1)), HostImage(InkFormat(INKS), W, H, Noise(256, 2)),
+           HostImage(CccFormat(), W, H, choice)},
+          {{.image = 0, .inks = {INK_BLACK}}, {.image = 1}},
+          {},
+          {{2, {0, 1}, {100, 200}}}},
+         {{0, 0}, {0, 1}, {0, 2}}},
     };
-    for (const auto& [page, left_out, message] : cases) {
-        SCOPED_TRACE(testing::Message() << left_out.size() << " left out, the first " << left_out[0]);
-        const PrintedBand whole = PrintWithout(page, {}, false);
-        ASSERT_EQ(whole.code, KOVA_OK);
-        for (const bool dumps : {false, true}) {
-            const PrintedBand printed = PrintWithout(page, left_out, dumps);
-            if (message.empty()) {
-                EXPECT_EQ(printed.code, KOVA_OK);
-                EXPECT_EQ(printed.output, whole.output);
-            } else {
-                EXPECT_EQ(printed.code, KOVA_ERR_PARAM_NOT_SUPPORT);
-                if (dumps) {
-                    EXPECT_EQ(printed.message, message);
-                }
+}
+
+// A host may leave out a channel whose ink no conversion takes, like the attributes: it reads as one that gives none.
+TEST(BandRoad, RefusesANullChannelOnlyWhereThePrintingReadsIt) {
+    for (const auto& [name, mode, page, unread] : ImageKinds()) {
+        SCOPED_TRACE(name);
+        const HostPixels pixels(page);
+        const auto reference = PrintWithout(mode, page, pixels, {}, false);
+        for (const bool dumps : {false, true}) EXPECT_EQ(PrintWithout(mode, page, pixels, unread, dumps), reference);
+
+        // Each of the others alone is refused; the band then prints as if sent only once.
+        TestHost host;
+        LogAndDump(host);
+        ASSERT_EQ(host.Begin(mode), KOVA_OK);
+        ASSERT_EQ(host.StartPage(page), KOVA_OK);
+        for (int32_t image = 0; image < std::ssize(page.images); ++image) {
+            for (int32_t channel = 0; channel < pixels.ChannelCount(image); ++channel) {
+                if (std::ranges::find(unread, Channel{image, channel}) != unread.end()) continue;
+                EXPECT_EQ(pixels.Send(host, {{image, channel}}), KOVA_ERR_PARAM_NOT_SUPPORT) << channel;
+                EXPECT_EQ(host.Message(), "BandBmpInfo[" + std::to_string(image) + "].pp_bits[" +
+                                              std::to_string(channel) + "] = KV_NULL\n");
             }
         }
+        ASSERT_EQ(pixels.Send(host, {}), KOVA_OK);
+        ASSERT_EQ(host.EndPage(), KOVA_OK);
+        EXPECT_EQ(host.output, reference);
     }
 }
 

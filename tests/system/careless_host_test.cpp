@@ -415,6 +415,12 @@ struct Hosts {
     HostInMode dumped{MODE_SCREENED, KOVA_SPOOL_BYTES, LogCallsAndDumpData};
 };
 
+// What a host dumped of the bands that it took, all of one page: `rows` rows of the page from its top.
+void ExpectBandDump(const TestHost& host, int32_t rows) {
+    const uint8_t* first = PAGE.images[0].Line(0)[0];
+    EXPECT_EQ(host.Log("_i0.dat"), std::string(first, first + ptrdiff_t{rows} * STRIDE));
+}
+
 TEST(CarelessHost, GetsTheSameCodeWithLogsAndDumpsAsWithout) {
     Hosts created(Stage::Created);
     Hosts in_job(Stage::InJob);
@@ -429,6 +435,10 @@ TEST(CarelessHost, GetsTheSameCodeWithLogsAndDumpsAsWithout) {
             EXPECT_EQ(call(*host, copies), code) << host->directory.Path();
         }
         if (own) {
+            // The band that printed began at the page's top.
+            const auto rows = static_cast<int32_t>(own->dumped.Log("_i0.dat").size() / STRIDE);
+            EXPECT_GT(rows, 0);
+            ExpectBandDump(own->dumped, rows);
             for (TestHost* host : own->All()) EXPECT_EQ(Leave(*host, stage), KOVA_OK);
         }
     }
@@ -436,6 +446,8 @@ TEST(CarelessHost, GetsTheSameCodeWithLogsAndDumpsAsWithout) {
     for (Hosts* hosts : {&created, &in_job, &in_page}) {
         for (TestHost* host : hosts->All()) EXPECT_EQ(Leave(*host, hosts->stage), KOVA_OK);
     }
+    // Of the bands in a page, only the one that it left with.
+    ExpectBandDump(in_page.dumped, 4);
 
     // Values that the checks refuse unread are not shown either.
     std::string logs;

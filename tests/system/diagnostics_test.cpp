@@ -335,7 +335,7 @@ TEST(BandDumps, CopyOnlyTheBandsOwnBytesOfEachLine) {
                 if (y + 1 < SIZE) expected += std::string(static_cast<size_t>(stride - own), '\0');
             }
             const std::string name = interleaved ? "_i0.dat" : "_i0_c" + std::to_string(channel++) + ".dat";
-            EXPECT_TRUE(host.Log(name) == expected) << name;
+            EXPECT_EQ(host.Log(name), expected) << name;
         }
     }
 }

@@ -78,8 +78,12 @@ std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& pa
             continue;
         }
         const auto sources = params.Ints(SourceInks(images[index]));
+        // A colour channel gives every ink, the channel of an ink its own ink alone.
+        const bool ink_by_ink = std::abs(images[index].data_type) == KOVA_DATA_INK;
         for (size_t channel = 0; channel < channels.size(); ++channel) {
-            if (channels[channel] != CHANNEL_INTENT && Contains(sources, channels[channel])) read[index].set(channel);
+            const int32_t code = channels[channel];
+            if (code == CHANNEL_INTENT || !Contains(sources, code)) continue;
+            if (!ink_by_ink || Contains(InksOf(conversion), code)) read[index].set(channel);
         }
     }
     for (const CCC& ccc : page.Cccs()) read[static_cast<size_t>(ccc.image_index)].set(0);

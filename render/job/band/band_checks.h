@@ -17,8 +17,9 @@ namespace kova::render {
 // For each channel of an image, whether printing it reads the channel's samples.
 using ChannelSet = std::bitset<KOVA_INK_NUM_MAX>;
 
-// For each image of the page, the channels that halftoning takes its inks from, and the one of a colour-convert-channel
-// image that a CCC record names. A host may leave the others out, the attribute channel among them.
+// For each image of the page, the channels that halftoning takes its inks from: every colour channel, and of an image
+// in inks the channels of the inks that a conversion takes; and the one of a colour-convert-channel image that a CCC
+// record names. A host may leave the others out, the attribute channel among them.
 std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& page);
 
 // The number of records, and each one's area index, channel pointers and stride. `read` holds the page's ChannelsRead.
