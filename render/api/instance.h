@@ -99,7 +99,7 @@ private:
                                     HostReads& reads);
 
     ParamType TypeOfPublic(int32_t param_id) const;
-    bool AreValuesRead(int32_t param_id, const void* value, int32_t count);
+    HostReads ValuesRead(int32_t param_id, const void* value, int32_t count);
     KovaErrorCode StoreValue(ParamID id, const void* value, int32_t count, Caller caller);
 
     ApiLogger m_Logger;

@@ -86,6 +86,9 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     Kova().SetValue(host.handle, KOVA_PARAM_PRINTER_ID, bytes.data(), 200);
     Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, std::vector{'a', 'b'}.data(), 2);
     Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, nullptr, 0);
+    // Four percentages, of which the host holds the two up to the first that is refused.
+    GuardedCopies copies;
+    Kova().SetValue(host.handle, KOVA_PARAM_INK_PERCENT, copies.Of(std::span<const int32_t>(Values{50, 999})), 4);
     for (const size_t capacity : {1, 3}) {
         Values buffer(capacity);
         auto count = static_cast<int32_t>(capacity);
@@ -104,6 +107,7 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(Has(log, lines + "\t\t\t ...(more data exist)\n\t return_code"));
     EXPECT_TRUE(Has(log, "\t value_num = 2\n\t p_value = ab\n"));
     EXPECT_TRUE(Has(log, "\t value_num = 0\n\t p_value = NULL\n"));
+    EXPECT_TRUE(Has(log, "\t param_id = 624\n\t value_num = 4\n\t p_value = 50 999 \n\t return_code = 3000000h"));
     EXPECT_TRUE(Has(log, "[KOVA_EnumPmIndex]\n\t p_data_num = 3\n\t return_code = 2603100h"));
     EXPECT_TRUE(Has(log, "\t p_data_num = 3\n\t p_pm_index[0] = 1\n\t p_pm_index[1] = 2\n\t p_pm_index[2] = 3\n"));
     EXPECT_TRUE(
