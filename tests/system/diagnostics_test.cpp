@@ -80,6 +80,55 @@ TEST(ApiLog, HasAnEntryForEveryPublicCall) {
     EXPECT_TRUE(DumpNames(host).empty());
 }
 
+// A host whose spool callback reads the API log while the call that prints is still at work.
+struct LogReadingHost : TestHost {
+    static int32_t KOVA_CALL Spool(void* self, const uint8_t* /*bytes*/, int32_t /*length*/) {
+        auto& host = *static_cast<LogReadingHost*>(self);
+        const std::string log = host.Log("API.log");
+        const size_t entry = log.rfind("\n[") + 1;
+        host.entries_seen.push_back(log.substr(entry, log.find('\n', entry) - entry));
+        if (log.find("return_code", entry) != log.npos) host.entries_seen.back() += " and its return code";
+        return 1;
+    }
+
+    // The last entry of the log at each write.
+    std::vector<std::string> entries_seen;
+};
+
+TEST(ApiLog, HoldsACallsEntryWhileTheCallPrints) {
+    LogReadingHost host;
+    host.EnableLogs();
+    const std::string ini = host.printer.Write(host.directory.Path());
+    ASSERT_EQ(Kova().CreateInstance2(&host.handle, ini.c_str(), KOVA_SPOOL_BYTES,
+                                     reinterpret_cast<KovaCallback>(&LogReadingHost::Spool), &host),
+              KOVA_OK);
+    ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {MODE_SCREENED}), KOVA_OK);
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+
+    const TestPage page = {{RgbPhotograph(64, 128)}};
+    const HostImage& image = page.images[0];
+    const auto band = [&](int32_t top) {
+        return area_info{{0, top, 64, top + 64}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    };
+    const area_info upper = band(0);
+    const area_info lower = band(64);
+    const bandbmp_info interleaved = {image.Line(0)[0], image.Stride(), 0};
+    const auto channels = image.Line(64);
+    const bandbmp_info2 by_channel = {channels.data(), image.Stride(), 0};
+    const std::pair<const char*, std::function<KovaErrorCode()>> calls[] = {
+        {"[KOVA_StartPage]", [&] { return host.StartPage(page); }},
+        {"[KOVA_BandOut]", [&] { return Kova().BandOut(host.handle, 1, &upper, 1, &interleaved); }},
+        {"[KOVA_BandOut2]", [&] { return Kova().BandOut2(host.handle, 1, &lower, 1, &by_channel, 0); }},
+    };
+    for (const auto& [entry, call] : calls) {
+        host.entries_seen.clear();
+        EXPECT_EQ(call(), KOVA_OK) << entry;
+        EXPECT_FALSE(host.entries_seen.empty()) << entry << " printed nothing";
+        for (const std::string& seen : host.entries_seen) EXPECT_EQ(seen, entry);
+    }
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+}
+
 TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
     const std::vector<uint8_t> bytes(200, 0xAB);
