@@ -37,6 +37,22 @@ public:
                                    [&](Span span) { return span.begin <= begin && begin + bytes <= span.end; });
     }
 
+    // How many of the bytes from `first` on, at most `bytes`, have been read without a gap.
+    size_t ReadFrom(const void* first, size_t bytes) const {
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(first);
+        uintptr_t end = begin;
+        for (bool extended = true; extended && end - begin < bytes;) {
+            extended = false;
+            for (const Span span : m_Spans) {
+                if (span.begin <= end && end < span.end) {
+                    end = span.end;
+                    extended = true;
+                }
+            }
+        }
+        return std::min<size_t>(end - begin, bytes);
+    }
+
 private:
     struct Span {
         uintptr_t begin;

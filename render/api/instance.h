@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/util/kova_exception.h"
@@ -93,13 +94,14 @@ private:
     KovaErrorCode CreateJobController(int32_t spool_func_type, KovaCallback callback, void* user_data);
 
     int32_t BandRecordLimit() const;
-    // Both note in `reads` what they read of the host's band.
+    // Both note in `reads` what they read of the host's band. `checked` runs once every check has passed, before the
+    // band is printed.
     void CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t record_limit, HostReads& reads) const;
     KovaErrorCode CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump,
-                                    HostReads& reads);
+                                    HostReads& reads, const std::function<void()>& checked);
 
     ParamType TypeOfPublic(int32_t param_id) const;
-    bool AreValuesRead(int32_t param_id, const void* value, int32_t count);
+    HostReads ValuesRead(int32_t param_id, const void* value, int32_t count);
     KovaErrorCode StoreValue(ParamID id, const void* value, int32_t count, Caller caller);
 
     ApiLogger m_Logger;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
+#include <utility>
 
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
@@ -32,6 +33,22 @@ private:
     std::array<bandbmp_info2, KOVA_IMAGE_NUM_MAX> m_Records{};
     std::array<std::array<const uint8_t*, KOVA_INK_NUM_MAX>, KOVA_IMAGE_NUM_MAX> m_Channels{};
     size_t m_Count = 0;
+};
+
+// A call's log entry, which is written once: where the call's checks end and its work begins, or, for a call that
+// they refuse, at its end.
+template <typename Write>
+class EntryOnce {
+public:
+    explicit EntryOnce(Write write) : m_Write(std::move(write)) {}
+
+    void operator()() {
+        if (!std::exchange(m_Written, true)) m_Write();
+    }
+
+private:
+    Write m_Write;
+    bool m_Written = false;
 };
 
 // The bytes of one line of a record's band at its image's pixel step (packed, for ready-made dots), as the host counts
@@ -67,6 +84,14 @@ KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, 
     // checks did. Page set-up writes a paper size into the host's BASE_INFO.
     const BASE_INFO given = base_info ? *base_info : BASE_INFO{};
     HostReads reads;
+    const RecordSource source = {&reads, [&](int32_t id) -> size_t {
+                                     const auto internal_id = m_Params.ConvertParamID(id);
+                                     return internal_id ? m_Table.Find(*internal_id)->ElementSize() : 0;
+                                 }};
+    EntryOnce entry([&] {
+        m_Logger.LogStartPage(base_info ? &given : nullptr, image_info_num, image_info, conv_info_num, conv_info,
+                              source);
+    });
     const KovaErrorCode code = Run(CallEvent::StartPage, [&] {
         JobCtrl& job = Job();
         m_Check.Supported(base_info, "base_info = NULL\n");
@@ -78,6 +103,7 @@ KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, 
         const KovaErrorCode stored =
             m_Description.SetPage(base_info, image_info_num, image_info, conv_info_num, conv_info, &reads);
         m_Check.Require(stored == KOVA_OK, stored, "%s", m_Description.Message());
+        entry();
         SetUpPage(m_Params, m_Description.BaseInfo(), m_Check);
         if (auto log = m_Logger.OpenTableLog()) m_Table.Dump(*log, false);
 
@@ -86,11 +112,7 @@ KovaErrorCode Instance::StartPage(BASE_INFO* base_info, int32_t image_info_num, 
         m_Check.Require(silent, started, "(JOBCtrl StartPage error)\n");
         return started;
     });
-    const RecordSource source = {&reads, [&](int32_t id) -> size_t {
-                                     const auto internal_id = m_Params.ConvertParamID(id);
-                                     return internal_id ? m_Table.Find(*internal_id)->ElementSize() : 0;
-                                 }};
-    m_Logger.LogStartPage(base_info ? &given : nullptr, image_info_num, image_info, conv_info_num, conv_info, source);
+    entry();
     return Logged(code);
 }
 
@@ -129,9 +151,11 @@ KovaErrorCode Instance::EndRepeatMode() {
     }));
 }
 
-// The band calls are logged after their checks, which say how much of the host's records the log may read.
+// The band calls are logged after their checks, which say how much of the host's records the log may read, and before
+// the band is printed.
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
     HostReads reads;
+    EntryOnce entry([&] { m_Logger.LogBandOut(band, reads); });
     const KovaErrorCode code = Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
@@ -154,24 +178,26 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
                 channels[static_cast<size_t>(k)] = record.p_bits + k * pixel_size / channel_count;
         }
         return CheckAndPrintBand({band.area_num, band.areas, band.record_num, converted.View().data()},
-                                 BandRecordLimit(), BandDump::Interleaved, reads);
+                                 BandRecordLimit(), BandDump::Interleaved, reads, std::ref(entry));
     });
-    m_Logger.LogBandOut(band, reads);
+    entry();
     return Logged(code);
 }
 
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
     HostReads reads;
-    const KovaErrorCode code =
-        Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, BandRecordLimit(), BandDump::AsLaidOut, reads); });
-    m_Logger.LogBandOut2(band, m_Description.Images(), reads);
+    EntryOnce entry([&] { m_Logger.LogBandOut2(band, m_Description.Images(), reads); });
+    const KovaErrorCode code = Run(CallEvent::Band, [&] {
+        return CheckAndPrintBand(band, BandRecordLimit(), BandDump::AsLaidOut, reads, std::ref(entry));
+    });
+    entry();
     return Logged(code);
 }
 
 KovaErrorCode Instance::HtBandOutIA(const HostBand<bandbmp_info2>& band) {
     m_Logger.LogCall("KOVA_HtBandOutIA");
     HostReads unused;
-    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1, BandDump::None, unused); }));
+    return Logged(Run(CallEvent::Band, [&] { return CheckAndPrintBand(band, 1, BandDump::None, unused, [] {}); }));
 }
 
 int32_t Instance::BandRecordLimit() const {
@@ -209,7 +235,7 @@ void Instance::CheckBandCounts(const HostBand<bandbmp_info2>& band, int32_t reco
 }
 
 KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, int32_t record_limit, BandDump dump,
-                                          HostReads& reads) {
+                                          HostReads& reads, const std::function<void()>& checked) {
     JobCtrl& job = Job();
     CheckBandCounts(band, record_limit, reads);
 
@@ -234,10 +260,12 @@ KovaErrorCode Instance::CheckAndPrintBand(const HostBand<bandbmp_info2>& band, i
         std::copy_n(record.pp_bits, channel_count, channels.begin());
     }
     const std::span areas(band.areas, static_cast<size_t>(band.area_num));
-    const KovaErrorCode code = job.BandOut(areas, copies.View(), dump);
-    // A band that the job controller accepts has had each of its areas read.
-    if (code == KOVA_OK) reads.Note(areas.data(), areas.size_bytes());
-    return code;
+    const auto accepted = [&] {
+        // A band that the job controller accepts has had each of its areas read.
+        reads.Note(areas.data(), areas.size_bytes());
+        checked();
+    };
+    return job.BandOut(areas, copies.View(), dump, std::cref(accepted));
 }
 
 KovaErrorCode Instance::GetIDFData1(uint8_t* output, const uint8_t* input, intptr_t input_size) {

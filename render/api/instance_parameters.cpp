@@ -43,16 +43,22 @@ KovaErrorCode Instance::StoreValue(ParamID id, const void* value, int32_t count,
     return code;
 }
 
-// A write reads all of the host's values or none: none when the call is out of order, or the parameter's access or the
-// count is refused.
-bool Instance::AreValuesRead(int32_t param_id, const void* value, int32_t count) {
+// The log, which comes first, shows no more of the host's values than the write reads: none when the call is refused
+// before the parameter store looks at them. Worked out only for the log.
+HostReads Instance::ValuesRead(int32_t param_id, const void* value, int32_t count) {
+    HostReads reads;
     const auto id = m_Params.ConvertParamID(param_id);
-    return m_Order.Check(CallEvent::WriteParameter) && m_Job && id &&
-           m_Table.CheckCount(*id, value, count, Caller::Public) == KOVA_OK;
+    if (!m_Logger.IsLevel(LOG_LEVEL_API) || !m_Order.Check(CallEvent::WriteParameter) || !m_Job || count < 0 || !id)
+        return reads;
+    CatchErrors([&] {
+        m_Params.NoteValuesRead(*id, value, count, Caller::Public, reads);
+        return KOVA_OK;
+    });
+    return reads;
 }
 
 KovaErrorCode Instance::SetValue(int32_t param_id, const void* value, int32_t count) {
-    m_Logger.LogSetValue(param_id, TypeOfPublic(param_id), value, count, AreValuesRead(param_id, value, count));
+    m_Logger.LogSetValue(param_id, TypeOfPublic(param_id), value, count, ValuesRead(param_id, value, count));
     return Logged(Run(CallEvent::WriteParameter, [&] {
         m_Check.InRange(count >= 0, "SetValue num(%d) < 0\n", count);
         JobCtrl& job = Job();

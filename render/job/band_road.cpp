@@ -67,10 +67,11 @@ KovaErrorCode BandRoad::EndPage(int32_t terminate) {
     return WithOrigin(m_Output ? m_Output->EndPage(terminate, m_PageKind) : KOVA_OK, KOVA_ORIGIN_OUTPUT);
 }
 
-KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
-                                BandDump dump) {
+KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records, BandDump dump,
+                                const std::function<void()>& checked) {
     Band band;
     if (const KovaErrorCode code = PrepareBand({areas, records}, band)) return code;
+    checked();
     // A sampled band without a sample in it has passed no check of its rows, and has printed none of them.
     if (band.images.empty()) return KOVA_OK;
     m_Context.logger.DumpBand(

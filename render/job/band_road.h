@@ -29,8 +29,8 @@ public:
     KovaErrorCode EndJob() override;
     KovaErrorCode StartPage() override;
     KovaErrorCode EndPage(int32_t terminate) override;
-    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
-                          BandDump dump) override;
+    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records, BandDump dump,
+                          const std::function<void()>& checked) override;
 
     KovaErrorCode StartRepeatMode() final;
     KovaErrorCode DoRepeat() final;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -31,9 +32,10 @@ public:
     virtual KovaErrorCode EndPage(int32_t terminate) = 0;
 
     // Record i belongs to image i of the page. Its pp_bits is null or holds a pointer for each internal channel of
-    // that image. The records are checked here, and the band goes to the data dump as `dump` says once they pass.
+    // that image. The records are checked here. Once they pass, and before any of the band's work, `checked` runs
+    // (the band call writes its log entry then), and the band goes to the data dump as `dump` says.
     virtual KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
-                                  BandDump dump) = 0;
+                                  BandDump dump, const std::function<void()>& checked) = 0;
 
     virtual KovaErrorCode StartRepeatMode() = 0;
     virtual KovaErrorCode DoRepeat() = 0;

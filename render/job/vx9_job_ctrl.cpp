@@ -47,8 +47,8 @@ KovaErrorCode Vx9JobCtrl::StartPage() {
 }
 
 KovaErrorCode Vx9JobCtrl::BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
-                                  BandDump dump) {
-    if (const KovaErrorCode code = BandRoad::BandOut(areas, records, dump)) return code;
+                                  BandDump dump, const std::function<void()>& checked) {
+    if (const KovaErrorCode code = BandRoad::BandOut(areas, records, dump, checked)) return code;
     return SendsUnsampled() ? SendUnsampled({areas, records}) : KOVA_OK;
 }
 

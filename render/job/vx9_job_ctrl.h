@@ -14,8 +14,8 @@ public:
     using BandRoad::BandRoad;
 
     KovaErrorCode StartPage() override;
-    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records,
-                          BandDump dump) override;
+    KovaErrorCode BandOut(std::span<const area_info> areas, std::span<const bandbmp_info2> records, BandDump dump,
+                          const std::function<void()>& checked) override;
 
 private:
     std::unique_ptr<HalftoneProcessor> CreateHalftoneProcessor() override;

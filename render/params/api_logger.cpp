@@ -366,10 +366,13 @@ void ApiLogger::DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std:
     }
 }
 
-void ApiLogger::LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const {
+void ApiLogger::LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count,
+                            const HostReads& reads) const {
     Entry entry = OpenEntry(m_ApiLogPath);
     entry.Write("[KOVA_SetValue]\n\t param_id = %d\n\t value_num = %d\n", param_id, count);
-    entry.WriteValue(type, value, read ? count : 0);
+    const size_t value_size = type == ParamType::Uint08Array || type == ParamType::Text ? 1 : sizeof(int32_t);
+    const auto bytes = static_cast<size_t>(std::min<uint64_t>(std::max(count, 0) * uint64_t{value_size}, SIZE_MAX));
+    entry.WriteValue(type, value, static_cast<int32_t>(reads.ReadFrom(value, bytes) / value_size));
 }
 
 void ApiLogger::LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count,

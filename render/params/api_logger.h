@@ -97,8 +97,8 @@ public:
     // Only once the band has passed its checks, which are all that say how much of the host's memory it may be read
     // for. `images` are those of the stored page with the host's sizes and pixel steps.
     void DumpBand(BandDump how, const HostBand<bandbmp_info2>& band, std::span<const IMAGE_INFO> images) const;
-    // The values are shown only when the write's checks read them.
-    void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, bool read) const;
+    // The values are shown from the first as far as `reads` say that the write reads them.
+    void LogSetValue(int32_t param_id, ParamType type, const void* value, int32_t count, const HostReads& reads) const;
     void LogGetValue(int32_t param_id, ParamType type, const void* value, const int32_t* count, bool filled) const;
     void LogEnumPmIndex(const FilledList& list) const;
     void LogEnumPmInfoID(const FilledList& list) const;

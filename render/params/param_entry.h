@@ -77,7 +77,7 @@ public:
 
     // With `reads`, notes in it every byte of `data` that the checks read.
     KovaErrorCode Check(const void* data, int32_t count, HostReads* reads = nullptr) const;
-    // The part of Check() that reads no element: after KOVA_OK, Check() reads all `count` of them, and before it none.
+    // The part of Check() that reads no element. Check() then reads elements up to the first that it refuses.
     KovaErrorCode CheckCount(const void* data, int32_t count) const;
     // Check(), then store. `data` may point into the value itself.
     KovaErrorCode Set(const void* data, int32_t count);

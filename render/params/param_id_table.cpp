@@ -69,11 +69,6 @@ KovaErrorCode ParamIDTable::CheckValue(ParamID id, const void* data, int32_t cou
     return entry && entry->MayWrite(caller) ? entry->Check(data, count, reads) : KOVA_ERR_PARAM_OUTRANGE;
 }
 
-KovaErrorCode ParamIDTable::CheckCount(ParamID id, const void* data, int32_t count, Caller caller) {
-    const ParamEntry* entry = Find(id);
-    return entry && entry->MayWrite(caller) ? entry->CheckCount(data, count) : KOVA_ERR_PARAM_OUTRANGE;
-}
-
 KovaErrorCode ParamIDTable::ResetToDefault(ParamID id, Caller caller) {
     ParamEntry* entry = Find(id);
     return entry && entry->MayWrite(caller) ? entry->ResetToDefault() : KOVA_ERR_PARAM_OUTRANGE;

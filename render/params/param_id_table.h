@@ -30,8 +30,6 @@ public:
     // What Set() would answer. With `reads`, notes in it what the checks read of `data`.
     KovaErrorCode CheckValue(ParamID id, const void* data, int32_t count, Caller caller = Caller::Internal,
                              HostReads* reads = nullptr);
-    // The checks of a write that come before any element is read (ParamEntry::CheckCount).
-    KovaErrorCode CheckCount(ParamID id, const void* data, int32_t count, Caller caller = Caller::Internal);
     KovaErrorCode ResetToDefault(ParamID id, Caller caller = Caller::Internal);
 
     // *count is the buffer's capacity, then the value's count; KOVA_ERR_BUFFER when that is more.

@@ -26,8 +26,17 @@ std::vector<int32_t> CopyInts(const void* data, int32_t count) {
 }
 
 // A correction record may come wrapped in a second header: 20 x 20 y 01, where x counts the two bytes that y does not.
+// Its test reads those five bytes.
+constexpr size_t OUTER_HEADER_SIZE = 5;
 bool HasOuterHeader(std::span<const uint8_t> bytes) {
-    return bytes.size() > 5 && bytes[0] == 0x20 && bytes[2] == 0x20 && bytes[4] == 0x01 && bytes[1] - bytes[3] == 2;
+    return bytes.size() > OUTER_HEADER_SIZE && bytes[0] == 0x20 && bytes[2] == 0x20 && bytes[4] == 0x01 &&
+           bytes[1] - bytes[3] == 2;
+}
+
+// The bytes that go with the outer header: none without one.
+int32_t OuterHeaderBytes(const void* data, int32_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return bytes && count > 0 && HasOuterHeader({bytes, static_cast<size_t>(count)}) ? 2 : 0;
 }
 
 }  // namespace
@@ -104,6 +113,20 @@ KovaErrorCode CPRTInfoSet::SetValue(ParamID id, const void* data, int32_t count,
     return id == PARAM_CALIBRATION_RESOURCE || id == PARAM_MEDIA_PROFILE ? CheckCalibration(id) : KOVA_OK;
 }
 
+void CPRTInfoSet::NoteValuesRead(ParamID id, const void* data, int32_t count, Caller caller, HostReads& reads) const {
+    // The printer id is checked without its outer header.
+    if (id == PARAM_HT_PRINTER_ID) {
+        if (const int32_t skipped = OuterHeaderBytes(data, count)) {
+            reads.Note(data, OUTER_HEADER_SIZE);
+            data = static_cast<const uint8_t*>(data) + skipped;
+            count -= skipped;
+        }
+    }
+    if (m_Table.CheckValue(id, data, count, caller, &reads) != KOVA_OK || !data) return;
+    // Past its checks a write reads the whole value: a text to its end, as the log does.
+    reads.Note(data, static_cast<size_t>(count) * m_Table.Find(id)->ElementSize());
+}
+
 KovaErrorCode CPRTInfoSet::ResetToDefault(ParamID id, Caller caller) {
     if (const KovaErrorCode code = m_Table.ResetToDefault(id, caller)) return code;
     if (id == PARAM_PRINT_MODE && Int(id)) return SelectPrintMode(*Int(id));
@@ -143,9 +166,8 @@ KovaErrorCode CPRTInfoSet::SetInkAmounts(ParamID id, const void* data, int32_t c
 }
 
 KovaErrorCode CPRTInfoSet::SetPrinterId(const void* data, int32_t count, Caller caller) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    const int32_t skipped = bytes && count > 0 && HasOuterHeader({bytes, static_cast<size_t>(count)}) ? 2 : 0;
-    return m_Table.Set(PARAM_HT_PRINTER_ID, bytes + skipped, count - skipped, caller);
+    const int32_t skipped = OuterHeaderBytes(data, count);
+    return m_Table.Set(PARAM_HT_PRINTER_ID, static_cast<const uint8_t*>(data) + skipped, count - skipped, caller);
 }
 
 KovaErrorCode CPRTInfoSet::SetResourceDirectory(const void* data, int32_t count, Caller caller) {

@@ -67,6 +67,8 @@ public:
 
     // Stores the value and does whatever that parameter sets off. A refusal may leave a Message().
     KovaErrorCode SetValue(ParamID id, const void* data, int32_t count, Caller caller = Caller::Internal);
+    // Notes in `reads` what SetValue() reads of `data`: what its checks read, and all of it once they accept it.
+    void NoteValuesRead(ParamID id, const void* data, int32_t count, Caller caller, HostReads& reads) const;
     // As ParamIDTable::GetValue, but ink sets come without their unused slots.
     KovaErrorCode GetValue(ParamID id, void* buffer, int32_t* count, Caller caller = Caller::Internal) const;
     KovaErrorCode ResetToDefault(ParamID id, Caller caller = Caller::Internal);

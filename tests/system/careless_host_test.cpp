@@ -22,6 +22,9 @@ constexpr KovaErrorCode RANGE = KOVA_ERR_PARAM_OUTRANGE;
 constexpr KovaErrorCode SUPPORT = KOVA_ERR_PARAM_NOT_SUPPORT;
 constexpr KovaErrorCode INTERNAL = KOVA_ERR_INTERNAL;
 
+// The public number of PARAM_CALIB_TABLE_PATH, a text that must name an existing file.
+constexpr int32_t CALIB_TABLE_PATH = 614;
+
 // Where in the job a call is made. Calls that print are each made in a page of their own.
 enum class Stage { Created, InJob, InPage, OwnPage };
 
@@ -278,6 +281,19 @@ std::vector<CarelessCall> CarelessCalls() {
         {"KOVA_SetValue of a text without its end", Created, RANGE,
          [](TestHost& host, GuardedCopies& copies) {
              return Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, One(copies, 'a'), 1);
+         }},
+        // Counts that are accepted, of values whose first is refused, and of which the host holds only that one
+        {"KOVA_SetValue of four ink percentages over one that is refused", Created, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             return Kova().SetValue(host.handle, KOVA_PARAM_INK_PERCENT, One(copies, int32_t{999}), 4);
+         }},
+        {"KOVA_SetValue of a thread count that is refused", Created, RANGE,
+         [](TestHost& host, GuardedCopies& copies) {
+             return Kova().SetValue(host.handle, KOVA_PARAM_THREAD_COUNT, One(copies, int32_t{99}), 1);
+         }},
+        {"KOVA_SetValue of sixteen bytes of a calibration table path over an empty one", Created, KOVA_ERR_FILE_OPEN,
+         [](TestHost& host, GuardedCopies& copies) {
+             return Kova().SetValue(host.handle, CALIB_TABLE_PATH, One(copies, '\0'), 16);
          }},
         {"KOVA_GetValue without a count", Created, SUPPORT,
          [](TestHost& host, GuardedCopies& copies) {

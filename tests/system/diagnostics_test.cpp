@@ -80,12 +80,64 @@ TEST(ApiLog, HasAnEntryForEveryPublicCall) {
     EXPECT_TRUE(DumpNames(host).empty());
 }
 
+// A host whose spool callback reads the API log while the call that prints is still at work.
+struct LogReadingHost : TestHost {
+    static int32_t KOVA_CALL Spool(void* self, const uint8_t* /*bytes*/, int32_t /*length*/) {
+        auto& host = *static_cast<LogReadingHost*>(self);
+        const std::string log = host.Log("API.log");
+        const size_t entry = log.rfind("\n[") + 1;
+        host.entries_seen.push_back(log.substr(entry, log.find('\n', entry) - entry));
+        if (log.find("return_code", entry) != log.npos) host.entries_seen.back() += " and its return code";
+        return 1;
+    }
+
+    // The last entry of the log at each write.
+    std::vector<std::string> entries_seen;
+};
+
+TEST(ApiLog, HoldsACallsEntryWhileTheCallPrints) {
+    LogReadingHost host;
+    host.EnableLogs();
+    const std::string ini = host.printer.Write(host.directory.Path());
+    ASSERT_EQ(Kova().CreateInstance2(&host.handle, ini.c_str(), KOVA_SPOOL_BYTES,
+                                     reinterpret_cast<KovaCallback>(&LogReadingHost::Spool), &host),
+              KOVA_OK);
+    ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {MODE_SCREENED}), KOVA_OK);
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+
+    const TestPage page = {{RgbPhotograph(64, 128)}};
+    const HostImage& image = page.images[0];
+    const auto band = [&](int32_t top) {
+        return area_info{{0, top, 64, top + 64}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    };
+    const area_info upper = band(0);
+    const area_info lower = band(64);
+    const bandbmp_info interleaved = {image.Line(0)[0], image.Stride(), 0};
+    const auto channels = image.Line(64);
+    const bandbmp_info2 by_channel = {channels.data(), image.Stride(), 0};
+    const std::pair<const char*, std::function<KovaErrorCode()>> calls[] = {
+        {"[KOVA_StartPage]", [&] { return host.StartPage(page); }},
+        {"[KOVA_BandOut]", [&] { return Kova().BandOut(host.handle, 1, &upper, 1, &interleaved); }},
+        {"[KOVA_BandOut2]", [&] { return Kova().BandOut2(host.handle, 1, &lower, 1, &by_channel, 0); }},
+    };
+    for (const auto& [entry, call] : calls) {
+        host.entries_seen.clear();
+        EXPECT_EQ(call(), KOVA_OK) << entry;
+        EXPECT_FALSE(host.entries_seen.empty()) << entry << " printed nothing";
+        for (const std::string& seen : host.entries_seen) EXPECT_EQ(seen, entry);
+    }
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+}
+
 TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
     const std::vector<uint8_t> bytes(200, 0xAB);
     Kova().SetValue(host.handle, KOVA_PARAM_PRINTER_ID, bytes.data(), 200);
     Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, std::vector{'a', 'b'}.data(), 2);
     Kova().SetValue(host.handle, KOVA_PARAM_RESOURCE_DIRECTORY, nullptr, 0);
+    // Four percentages, of which the host holds the two up to the first that is refused.
+    GuardedCopies copies;
+    Kova().SetValue(host.handle, KOVA_PARAM_INK_PERCENT, copies.Of(std::span<const int32_t>(Values{50, 999})), 4);
     for (const size_t capacity : {1, 3}) {
         Values buffer(capacity);
         auto count = static_cast<int32_t>(capacity);
@@ -104,6 +156,7 @@ TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     EXPECT_TRUE(Has(log, lines + "\t\t\t ...(more data exist)\n\t return_code"));
     EXPECT_TRUE(Has(log, "\t value_num = 2\n\t p_value = ab\n"));
     EXPECT_TRUE(Has(log, "\t value_num = 0\n\t p_value = NULL\n"));
+    EXPECT_TRUE(Has(log, "\t param_id = 624\n\t value_num = 4\n\t p_value = 50 999 \n\t return_code = 3000000h"));
     EXPECT_TRUE(Has(log, "[KOVA_EnumPmIndex]\n\t p_data_num = 3\n\t return_code = 2603100h"));
     EXPECT_TRUE(Has(log, "\t p_data_num = 3\n\t p_pm_index[0] = 1\n\t p_pm_index[1] = 2\n\t p_pm_index[2] = 3\n"));
     EXPECT_TRUE(

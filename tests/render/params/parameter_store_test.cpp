@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "base/util/file_object.h"
 #include "tests/render/params/store_fixture.h"
 #include "tests/support/calibration_pair.h"
@@ -67,6 +69,40 @@ TEST_F(ParameterStore, ChecksBytesUnsignedAndTextsSigned) {
     EXPECT_EQ(params.SetText(SPARE_2, "\xE9"), KOVA_ERR_PARAM_OUTRANGE);
     EXPECT_EQ(params.SetValue(SPARE_2, "abc", 3), KOVA_ERR_PARAM_OUTRANGE);
     EXPECT_EQ(params.SetText(PARAM_CALIB_TABLE_PATH, directory.Path("missing").c_str()), KOVA_ERR_FILE_OPEN);
+}
+
+TEST_F(ParameterStore, NotesHowMuchOfAValueAWriteReads) {
+    Define(SPARE, ParamType::Uint08Array).allowed.ranges = {{0, 100}};
+    modes.Parameter(PARAM_HT_PRINTER_ID).counts = {{{6, 6}}, true};
+    ASSERT_EQ(Load(), KOVA_OK);
+    const auto ints = [](const Values& values) {
+        std::vector<uint8_t> bytes(values.size() * sizeof(int32_t));
+        std::memcpy(bytes.data(), values.data(), bytes.size());
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        ParamID id;
+        std::vector<uint8_t> value;
+        int32_t count;
+        size_t bytes_read;
+    } CASES[] = {
+        {"ints up to the first refused", PARAM_INK_PERCENT, ints({50, 999, 50}), 3, 8},
+        {"bytes up to the first refused", SPARE, {5, 200, 7}, 3, 2},
+        {"an accepted value", SPARE, {5, 6, 7}, 3, 3},
+        {"a refused scalar", PARAM_THREAD_COUNT, ints({99}), 1, 4},
+        {"a refused count", PARAM_INK_PERCENT, ints({50}), -1, 0},
+        {"a refused access", PARAM_LAYER_COUNT, ints({1}), 1, 0},
+        {"a text to its end", PARAM_CALIB_TABLE_PATH, {'a', 0, 'b'}, 3, 2},
+        // The count without the header is refused.
+        {"a printer id's header", PARAM_HT_PRINTER_ID, {0x20, 5, 0x20, 3, 1, 0xAA}, 6, 5},
+        {"a printer id with its header", PARAM_HT_PRINTER_ID, {0x20, 5, 0x20, 3, 1, 0xAA, 0xBB, 0xCC}, 8, 8},
+    };
+    for (const auto& [name, id, value, count, bytes_read] : CASES) {
+        HostReads reads;
+        params.NoteValuesRead(id, value.data(), count, Caller::Public, reads);
+        EXPECT_EQ(reads.ReadFrom(value.data(), value.size()), bytes_read) << name;
+    }
 }
 
 TEST_F(ParameterStore, ReadsByTheTwoCallProtocolAndHidesUnusedInkSlots) {
