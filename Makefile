@@ -36,7 +36,7 @@ test-portable: all
 	qemu-i386 build/x86/bin/job_digests | diff build/release/digests.txt -
 	build/release/bin/conversion_digests > build/release/conversion_digests.txt
 	qemu-i386 build/x86/bin/conversion_digests | diff build/release/conversion_digests.txt -
-	@trap 'scripts/wine --stop' EXIT INT TERM; $(MAKE) --no-print-directory wine-steps
+	@trap 'scripts/run-windows --stop' EXIT INT TERM; $(MAKE) --no-print-directory wine-steps
 
 # The Windows programs of test-portable, under Wine in build/wine. test-portable stops the Wine server after them, also
 # when one fails, so that nothing is left running.
@@ -44,8 +44,8 @@ wine-steps:
 	scripts/check-install windows
 	scripts/check-example
 	ctest --preset windows --parallel $(JOBS)
-	scripts/wine build/windows/bin/job_digests.exe | diff --strip-trailing-cr build/release/digests.txt -
-	scripts/wine build/windows/bin/conversion_digests.exe | diff --strip-trailing-cr build/release/conversion_digests.txt -
+	scripts/run-windows build/windows/bin/job_digests.exe | diff --strip-trailing-cr build/release/digests.txt -
+	scripts/run-windows build/windows/bin/conversion_digests.exe | diff --strip-trailing-cr build/release/conversion_digests.txt -
 
 test-install: all
 	scripts/check-install

@@ -28,6 +28,14 @@ bool ReadLine(FileObject& file, std::string& line) {
     return !line.empty();
 }
 
+// An editor may begin the file with the UTF-8 byte-order mark, which would otherwise become part of the first key.
+void SkipByteOrderMark(FileObject& file) {
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    char start[BYTE_ORDER_MARK.size()] = {};
+    if (file.Read(start, sizeof start) != sizeof start || std::string_view(start, sizeof start) != BYTE_ORDER_MARK)
+        file.Seek(0, SEEK_SET);
+}
+
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     return first == NOWHERE ? std::string_view() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -107,6 +115,7 @@ KovaErrorCode IniProfile::Load(const char* path) {
     return CatchErrors([&] {
         *this = IniProfile();
         m_Sections.emplace_back();
+        SkipByteOrderMark(file);
         for (std::string line; ReadLine(file, line);) ParseLine(line);
         return KOVA_OK;
     });

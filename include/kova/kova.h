@@ -18,7 +18,8 @@
  * returns KOVA_ERR_SEQUENCE. A call that fails does not move the order on, so it can be corrected and made again.
  *
  * Results. Every function returns KOVA_OK or one of the KOVA_ERR_ categories; KOVA_GetErrDetails has the rest.
- * A null handle gives KOVA_ERR_PARAM_NOT_SUPPORT.
+ * A null handle gives KOVA_ERR_PARAM_NOT_SUPPORT, but KOVA_ERR_INTERNAL from KOVA_PrvGetIDFData1 and
+ * KOVA_PrvGetIDFData2.
  *
  * Sizes. A function that fills a buffer takes its capacity, in elements, through a pointer and stores the element
  * count there. With a null or short buffer it stores the required count and returns KOVA_ERR_BUFFER: allocate that
@@ -390,11 +391,11 @@ KOVA_API KovaErrorCode KOVA_CALL KOVA_PrvGetValue(KovaHandle handle, int32_t id,
 
 /* Converts pixels of the page's first image into the inks of its first conversion, one byte per ink. p_in holds the
  * pixels' address and their size in bytes; p_out holds the address of the result. Returns the whole code, origin and
- * detail included; a null argument gives KOVA_ERR_INTERNAL. */
+ * detail included; a null handle or argument gives KOVA_ERR_INTERNAL. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_PrvGetIDFData1(KovaHandle handle, const intptr_t* p_out, const intptr_t* p_in);
 
 /* The double-gamma pair of the page's colour table (one value each), then of every output ink (one array each). A null
- * argument gives KOVA_ERR_INTERNAL. */
+ * handle or argument gives KOVA_ERR_INTERNAL. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_PrvGetIDFData2(KovaHandle handle, int32_t* p_lut_gamma0, int32_t* p_lut_gamma255,
                                                      int32_t* p_ink_gamma0, int32_t* p_ink_gamma255);
 

@@ -1,5 +1,6 @@
 /* Prints a black square on the printer whose INI file is the first argument, and writes the printer's bytes to the
- * file that the second argument names, when there is one. */
+ * file that the second argument names, when there is one. It is C99 and C++ alike, so it initialises records in field
+ * order. */
 #include <kova/kova.h>
 #include <stdio.h>
 
@@ -17,13 +18,13 @@ static int32_t KOVA_CALL Receive(void* user_data, const uint8_t* bytes, int32_t 
 }
 
 int main(int argc, char** argv) {
-    static const uint8_t pixels[SIZE][SIZE][4];
+    static const uint8_t pixels[SIZE][SIZE][4] = {{{0}}};
     const int32_t rgb = KOVA_CH_RGB, all_inks = KOVA_INKSET_ALL;
     const IMAGE_INFO image = {720, 720, SIZE, SIZE, KOVA_DATA_RGB, 1, &rgb, 4};
-    const CONV_INFO conversion = {.out_ink_num = 1, .p_out_ink_code = &all_inks};
-    const area_info area = {.band_rect = {0, 0, SIZE, SIZE}, .clip_rect = {0, 0, SIZE, SIZE}};
+    const CONV_INFO conversion = {0, 1, &all_inks, 0, 0, NULL};
+    const area_info area = {{0, 0, SIZE, SIZE}, {0, 0, SIZE, SIZE}};
     const bandbmp_info band = {&pixels[0][0][0], sizeof pixels[0], 0};
-    BASE_INFO paper = {.paper_size_x = 1, .paper_size_y = 1};
+    BASE_INFO paper = {0, 1, 1, 0, NULL, 0, NULL};
     KovaHandle kova = NULL;
     Spool spool = {NULL, 0};
 

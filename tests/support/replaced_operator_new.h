@@ -1,29 +1,19 @@
-// Replaces the program's operator new and delete. Include this in one file of a program, and define there
-// ReplacedAllocate(): a block of at least `size` bytes from std::malloc, or null to refuse it.
+// The operator new and delete of the test programs that link kova_replaced_operator_new, and so of the libraries that
+// they load on Linux. Every form, the aligned ones too, takes its block from the C library and counts the request, and
+// one request can be made to fail.
 #pragma once
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
-void* ReplacedAllocate(size_t size) noexcept;
+#include <cstdint>
 
 namespace kova::test {
 
-inline void* ReplacedAllocateOrThrow(size_t size) {
-    if (void* block = ReplacedAllocate(size)) return block;
-    throw std::bad_alloc();
-}
+// Requests for memory through any form of operator new since the program started, from every thread, refused ones
+// included.
+int64_t AllocationRequests();
+
+// Refuses the request that comes after `granted` more (0 refuses the next one), as if memory had run out: the
+// throwing forms throw std::bad_alloc, the others return null. Requests after it are granted again. A negative
+// number refuses none.
+void RefuseAllocationAfter(int64_t granted);
 
 }  // namespace kova::test
-
-// clang-format off
-void* operator new(size_t size) { return kova::test::ReplacedAllocateOrThrow(size); }
-void* operator new[](size_t size) { return kova::test::ReplacedAllocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return ReplacedAllocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return ReplacedAllocate(size); }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, size_t) noexcept { std::free(block); }
-// clang-format on

@@ -1,23 +1,8 @@
 // The three libraries take this program's operator new, which fails on demand.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/support/replaced_operator_new.h"
 #include "tests/support/test_host.h"
-
-namespace {
-
-// The allocation at which this reaches 0 fails.
-std::atomic<int64_t> g_Countdown = -1;
-
-}  // namespace
-
-void* ReplacedAllocate(size_t size) noexcept {
-    return g_Countdown-- == 0 ? nullptr : std::malloc(size ? size : 1);
-}
 
 namespace kova::test {
 namespace {
@@ -38,6 +23,7 @@ public:
         const area_info area = {{0, 0, 16, 17}, {KOVA_NO_CLIP}};
         KovaHandle handle = nullptr;
         checksum = 0;
+        const int64_t requests_before = AllocationRequests();
 
         KovaErrorCode code = kova.CreateInstance2(&handle, m_Ini.c_str(), KOVA_SPOOL_BYTES,
                                                   reinterpret_cast<KovaCallback>(Spool), &checksum);
@@ -49,7 +35,8 @@ public:
         if (!code) code = kova.EndPage(handle, 1);
         if (!code) code = kova.EndJob(handle);
 
-        allocations_left = g_Countdown.exchange(-1);
+        allocations = AllocationRequests() - requests_before;
+        RefuseAllocationAfter(-1);
         if (handle) {
             EXPECT_EQ(kova.DeleteInstance(handle), KOVA_OK);
         }
@@ -57,7 +44,7 @@ public:
     }
 
     uint32_t checksum = 0;
-    int64_t allocations_left = 0;
+    int64_t allocations = 0;  // up to the end of the job, so without the deletion
 
 private:
     static int32_t KOVA_CALL Spool(void* user_data, const uint8_t* bytes, int32_t length) {
@@ -84,13 +71,12 @@ TEST(OutOfMemory, FailsACallOrChangesNothing) {
     Job job;
     ASSERT_EQ(job.Run(), KOVA_OK);
     const uint32_t expected = job.checksum;
-    g_Countdown = INT32_MAX;
     job.Run();
-    const int64_t allocations = INT32_MAX - job.allocations_left;
+    const int64_t allocations = job.allocations;
 
     int64_t refusals = 0;
     for (int64_t failing = 0; failing < allocations; failing += allocations / MOST_TRIALS + 1) {
-        g_Countdown = failing;
+        RefuseAllocationAfter(failing);
         const KovaErrorCode code = job.Run();
         refusals += code != KOVA_OK;
         EXPECT_TRUE(code != KOVA_OK || job.checksum == expected) << "allocation " << failing;

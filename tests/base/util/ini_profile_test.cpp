@@ -31,6 +31,10 @@ TEST(IniFile, FollowsTheRulesForLines) {
         {std::string(1023, 'x') + "\nk=v", "", "k", "v"},
         {std::string(1024, 'x') + "\nk=v", "", "k", "none"},
         {"k=0123456789", "", "k", "01234567"},
+        {"\xEF\xBB\xBFk=v", "", "k", "v"},
+        {"\xEF\xBB\xBF[s]\nk=v", "s", "k", "v"},
+        {"\xEF\xBBk=v", "", "\xEF\xBBk", "v"},
+        {"k=v\n\xEF\xBB\xBFj=w", "", "\xEF\xBB\xBFj", "w"},
     };
     const test::TempDirectory directory;
     for (const auto& c : CASES) {

@@ -1,23 +1,8 @@
 // The Core job takes all its memory from the caller's environment. This program's operator new counts what does not.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/microweave/tavi/weave_job.h"
 #include "tests/support/replaced_operator_new.h"
-
-namespace {
-
-std::atomic<int64_t> g_GlobalNews = 0;
-
-}  // namespace
-
-void* ReplacedAllocate(size_t size) noexcept {
-    ++g_GlobalNews;
-    return std::malloc(size ? size : 1);
-}
 
 namespace kova::microweave {
 namespace {
@@ -112,10 +97,10 @@ TEST(CoreJob, TakesNoMemoryButTheCallersOwn) {
         g_Ledger = {};
         LedgerJob job(design);
 
-        g_GlobalNews = 0;
+        const int64_t news_before = test::AllocationRequests();
         const TaviErrorCode started = job.Start(page);
         const TaviErrorCode printed = PrintInOneBand(job, page, lines);
-        const int64_t global_news = g_GlobalNews;
+        const int64_t global_news = test::AllocationRequests() - news_before;
         EXPECT_EQ(std::pair(started, printed), std::pair(TAVI_OK, TAVI_OK));
         EXPECT_EQ(global_news, 0);
         EXPECT_FALSE(job.output.empty());

@@ -120,6 +120,21 @@ TEST(Creation, RefusesBadArguments) {
     EXPECT_EQ(handle, nullptr);
 }
 
+// As a Windows editor may save it: a byte-order mark, and the print-mode container's key first.
+TEST(Creation, ReadsAnIniFileThatBeginsWithAByteOrderMark) {
+    const TempDirectory directory;
+    const std::string ini = BuiltSamplePrinter().Write(directory.Path());
+    std::string others = directory.Read(ini);
+    const size_t pm_start = others.find("\nPM=") + 1;
+    const size_t pm_size = others.find('\n', pm_start) + 1 - pm_start;
+    const std::string pm = others.substr(pm_start, pm_size);
+    directory.Write("kova.ini", "\xEF\xBB\xBF" + pm + others.erase(pm_start, pm_size));
+
+    KovaHandle handle = nullptr;
+    ASSERT_EQ(Kova().CreateInstance(&handle, ini.c_str(), Discard, nullptr), KOVA_OK);
+    EXPECT_EQ(Kova().DeleteInstance(handle), KOVA_OK);
+}
+
 TEST(Creation, ChoosesTheSpoolTypeFromThePrintersList) {
     constexpr int32_t REFUSED = -1;
     const struct {
