@@ -299,7 +299,7 @@ TEST(CoreJob, GivesEachFaultOfTheResourceItsCode) {
          [](auto& d) {
              d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER_TRANSITION, 0, 0, {{1, 0, 7}}});
          }},
-        {0, 2007,
+        {0, 3030,
          [](auto& d) {
              d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER, 0, 10, {{1, 0, 7}}});
          }},

@@ -20,6 +20,18 @@ const test::DotPage ONE_INK{2, 5, 1, 0};
 const test::DotPage TWO_INKS{2, 5, 2, 0};
 constexpr int32_t TWO_HEADS_LONG = 64;
 
+// With one plane and a pitch of 1, a lower rule from the lead-in's top to the page's end: its first passes stand above
+// the body's last.
+WeaveDesign LowerEdgeFromTheTop(const Interleave& head) {
+    WeaveDesign design = InterleavedWeave(head);
+    const int body_end = design.Rule(RULE_BODY).last_raster;
+    for (RuleDesign& rule : design.Pattern().rules) {
+        if (rule.code == RULE_LOWER) rule.first_raster = rule.last_raster = 0;
+        if (rule.last_raster == body_end) rule.last_raster = -1;
+    }
+    return design;
+}
+
 TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
     const Interleave heads[] = {
         {.nozzles = 7, .pitch = 4},
@@ -52,8 +64,8 @@ TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
     }
 }
 
-TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
-    // The first lower passes find their rasters printed by the body. They stand above its last pass, and are sent no
+TEST(Weave, SendsNoMoveToPassesThatPrintNothingAndRefusesAPageWhosePlanGoesBack) {
+    // Without an overlap, or with one, the first lower passes find their rasters printed by the body, and are sent no
     // move. One page length in each feed leaves the lower edge no pass of its own; the lengths here avoid it.
     struct Case {
         Interleave head;
@@ -66,16 +78,33 @@ TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
         {{.nozzles = 5, .pitch = 1, .lower_edge = true}, {12, 13, 15}},
     };
     for (const auto& [head, lengths] : cases) {
-        WeaveJob job(InterleavedWeave(head));
+        WeaveJob job(LowerEdgeFromTheTop(head));
         for (const int32_t length : lengths)
             EXPECT_TRUE(job.PrintsOnce({2, 3, static_cast<int32_t>(head.row_offsets.size()), length}, 5))
                 << head.nozzles << ", " << head.row_offsets.size() << ", " << head.overlap;
     }
 
     // The reader of the stream refuses a move backwards.
-    WeaveJob job(InterleavedWeave(cases[0].head));
+    WeaveJob job(LowerEdgeFromTheTop(cases[0].head));
     ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 14})), 0);
     EXPECT_EQ(job.Feeds(), (std::vector{7, 1, 1, 1, 1, 1, 1}));
+
+    // With a wider overlap some of them print, and the paper would have to go back to them. The page is refused
+    // before any of it is sent, or, where the lower edge has no pass of its own, for that.
+    EXPECT_EQ(WeaveJob(LowerEdgeFromTheTop({.nozzles = 5, .pitch = 1, .overlap = 2, .lower_edge = true}))
+                  .Print(test::SolidDots({2, 1, 1, 10})),
+              ERR_PLAN_GOES_BACK);
+    for (const auto& [nozzles, overlap] : {std::pair{5, 2}, {7, 2}, {7, 3}}) {
+        const WeaveDesign design =
+            LowerEdgeFromTheTop({.nozzles = nozzles, .pitch = 1, .overlap = overlap, .lower_edge = true});
+        for (int32_t length = 2 * nozzles; length < 4 * nozzles; ++length) {
+            WeaveJob refused(design);
+            const TaviErrorCode code = refused.Print(test::SolidDots({2, 1, 1, length}));
+            EXPECT_TRUE(code == ERR_PLAN_GOES_BACK || code == ERR_NO_PASS_SLOTS)
+                << nozzles << ", " << overlap << ", " << length << ": " << code;
+            EXPECT_TRUE(refused.output.empty()) << nozzles << ", " << overlap << ", " << length;
+        }
+    }
 }
 
 TEST(Weave, TakesARuleStepThatNamesNoNozzle) {
