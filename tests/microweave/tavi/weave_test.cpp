@@ -3,6 +3,7 @@
 
 #include <array>
 #include <set>
+#include <stdexcept>
 
 #include "microweave/tavi/resource/microweave_resource.h"
 #include "tests/microweave/tavi/weave_job.h"
@@ -38,6 +39,12 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
         {.nozzles = 10, .pitch = 3, .planes = 2},
         {.nozzles = 7, .pitch = 4, .overlap = 2},
         {.nozzles = 16, .pitch = 3, .planes = 2, .overlap = 2},
+        // With one plane and a pitch of 1 the lower edge is a single pass, whatever the overlap.
+        {.nozzles = 5, .pitch = 1},
+        {.nozzles = 5, .pitch = 1, .overlap = 1},
+        {.nozzles = 5, .pitch = 1, .overlap = 2},
+        {.nozzles = 7, .pitch = 1, .overlap = 3},
+        {.nozzles = 6, .pitch = 1, .overlap = 3},
     };
     int trial = 0;
     for (Interleave head : heads) {
@@ -54,6 +61,7 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
             EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength({head.bits_per_dot, 5, 3, 0}, shortest)) << trial;
         }
     }
+    EXPECT_THROW(InterleavedWeave({.nozzles = 5, .pitch = 1, .overlap = 3}), std::invalid_argument);
 }
 
 TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
