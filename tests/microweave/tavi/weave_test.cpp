@@ -116,11 +116,13 @@ TEST(Weave, SendsNoMoveToPassesThatPrintNothingAndRefusesAPageWhosePlanGoesBack)
 }
 
 TEST(Weave, TakesARuleStepThatNamesNoNozzle) {
-    // The empty range lies beyond the head's seven nozzles, and changes no pass.
-    for (const bool edges : {false, true}) {
-        WeaveDesign design = InterleavedWeave({.upper_edge = edges, .lower_edge = edges});
-        design.Pattern().rules.push_back({RULE_LEADING, 0, 0, {{7, 9, 9, 0}}});
-        EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength(ONE_INK, TWO_HEADS_LONG)) << edges;
+    // The empty ranges lie beyond the head's seven nozzles or before its first, and change no pass.
+    for (const auto& [first, end] : {std::pair{9, 9}, {-1, -1}, {-3, -5}}) {
+        for (const bool edges : {false, true}) {
+            WeaveDesign design = InterleavedWeave({.upper_edge = edges, .lower_edge = edges});
+            design.Pattern().rules.push_back({RULE_LEADING, 0, 0, {{7, first, end, 0}}});
+            EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength(ONE_INK, TWO_HEADS_LONG)) << first << ", " << edges;
+        }
     }
 }
 
