@@ -165,6 +165,7 @@ TEST(CoreJob, SignalsAMarkedPassWithAMoveOfZero) {
     // Feeding after each pass, the page also ends with a move of zero.
     job.EndJob();
     job.writes_left = SIZE_MAX;
+    const EngineMemoryScope memory(job.environment);
     job.job = CoreJob::Create({.data = {PAGE.line_bytes, PAGE.rasters, 1},
                                .option = {.p_shift = job.shifts.data()},
                                .environment = job.environment,
