@@ -44,9 +44,9 @@ public:
     bool PassPrints() const { return !m_Pass.scan.Empty(); }
     // Whether a pass, numbered with the marked ones, is only signalled.
     bool IsLowerPass(int64_t pass_number) const;
-    // Throws ERR_PLAN_GOES_BACK unless every pass from the current one on that is sent a move stands at or below
-    // `moved_to` and the passes before it that are. With `every_pass_moves` each is sent one, else those that print.
-    // The walk stops at a pass that cannot be built, which fails when it is reached. The current pass stays.
+    // Throws ERR_PLAN_GOES_BACK when a pass from the current one on that is sent a move stands above `moved_to`, or
+    // above such a pass before it. With `every_pass_moves` each pass is sent one, else those that print. The walk
+    // stops at a pass that cannot be built, which fails when it is reached. The current pass stays the current one.
     void CheckPassesGoDown(int64_t moved_to, bool every_pass_moves);
 
     // Builds the current pass afresh; the windows are those of the pass that was built last.
