@@ -58,7 +58,11 @@ void RunWeaveResource(std::span<const uint8_t> input) {
     const auto job = input.subspan(JOB_BYTES, 4);
     const int32_t paper_source = job[0] % PAPER_SOURCE_COUNT;
     bool small = true;
-    ResultOf(ERR_NO_MEMORY_RESOURCE, [&] { small = IsSmall(MicroweaveResourceParse(input, 0, paper_source)); });
+    {
+        // Parsed here, outside a call of the engine.
+        const test::ModuleMemory memory;
+        ResultOf(ERR_NO_MEMORY_RESOURCE, [&] { small = IsSmall(MicroweaveResourceParse(input, 0, paper_source)); });
+    }
     if (!small) return;
 
     for (const int32_t instruction : {0, INSTRUCTION_SIMPLE_TRANSFORM | INSTRUCTION_WITH_PLAN}) {

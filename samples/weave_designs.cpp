@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace kova::samples {
 namespace {
@@ -52,8 +53,11 @@ PatternDesign Pattern(const Interleave& head) {
     const int feed = head.Feed();
     const int own_end = head.nozzles - head.overlap;
     const int body_start = head.upper_edge ? EdgePasses(head) : 0;
-    // As early as the lower passes, which begin up to a feed before it, still reach the page's end.
-    const int lower_start = -(own_end * head.pitch - feed);
+    // As early as the lower passes, which begin up to a feed before it, still reach the page's end. A last raster of 0
+    // would stand for the page's end and a first one of 0 for the lead-in's top, so a lower edge that would end there
+    // begins a raster higher.
+    int lower_start = -(own_end * head.pitch - feed);
+    if (lower_start + EdgePasses(head) - 1 == 0) --lower_start;
     const int body_end = head.lower_edge ? lower_start - 1 : 0;
     const Numbers planes = Counting(1, static_cast<size_t>(head.planes));
 
@@ -77,6 +81,8 @@ PatternDesign Pattern(const Interleave& head) {
 }  // namespace
 
 WeaveDesign InterleavedWeave(const Interleave& head) {
+    // A nozzle would be leading and trailing at once.
+    if (2 * head.overlap > head.nozzles) throw std::invalid_argument("the overlaps at the head's two ends meet");
     const Numbers inks = Counting(0, head.row_offsets.size());
     WeaveDesign design{.nozzle_counts = {head.nozzles}, .input_inks = inks, .output_inks = inks};
     design.Pattern() = Pattern(head);

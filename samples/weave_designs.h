@@ -6,13 +6,16 @@
 namespace kova::samples {
 
 // The feed is (nozzles - overlap) / planes. It must be whole and have no factor in common with the pitch, nor may the
-// planes; for the edges it must be at least planes x pitch - 1. With one plane and a pitch of 1, one page length in
-// each feed leaves the lower edge no pass of its own, and the engine refuses that page.
+// planes; for the edges it must be at least planes x pitch - 1. A design prints every dot once at any page length, or
+// with an edge at any length of at least twice the head's, 2 x nozzles x pitch rasters; a shorter page may be refused
+// or misprinted.
 struct Interleave {
     int nozzles = 7;
     int pitch = 4;
     int planes = 1;
-    int overlap = 0;  // nozzles at each end of the head that share their rasters with another pass, under mode 0
+    // Nozzles at each end of the head that share their rasters with another pass, under mode 0. The two ends may not
+    // meet: InterleavedWeave() throws std::invalid_argument for more than half the nozzles.
+    int overlap = 0;
     int bits_per_dot = 2;
     Numbers row_offsets = {0};  // one row for each of the inks 0, 1, 2 and so on, which it prints under its own code
     bool upper_edge = false;    // short feeds at the top, instead of passes that begin above the page

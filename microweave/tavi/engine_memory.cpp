@@ -6,7 +6,7 @@
 namespace kova::microweave {
 namespace {
 
-// In front of every block. A null free function stands for operator delete.
+// In front of every block.
 struct alignas(std::max_align_t) BlockHeader {
     int (*free)(void*);
 };
@@ -16,7 +16,7 @@ thread_local const TaviEnvironment* t_Environment = nullptr;
 }  // namespace
 
 EngineMemoryScope::EngineMemoryScope(const TaviEnvironment& environment) : m_Outer(t_Environment) {
-    t_Environment = environment.allocate && environment.free ? &environment : nullptr;
+    t_Environment = &environment;
 }
 
 EngineMemoryScope::~EngineMemoryScope() {
@@ -24,27 +24,20 @@ EngineMemoryScope::~EngineMemoryScope() {
 }
 
 void* AllocateEngineBlock(size_t size) {
-    if (size > INT32_MAX - sizeof(BlockHeader)) throw std::bad_alloc();
+    if (!t_Environment) throw EngineMemoryOutsideCall();
+    if (!t_Environment->allocate || !t_Environment->free || size > INT32_MAX - sizeof(BlockHeader))
+        throw std::bad_alloc();
     const size_t block_size = sizeof(BlockHeader) + size;
-    BlockHeader* header = nullptr;
-    if (!t_Environment) {
-        header = static_cast<BlockHeader*>(::operator new(block_size));
-        header->free = nullptr;
-    } else {
-        header = static_cast<BlockHeader*>(t_Environment->allocate(static_cast<int32_t>(block_size)));
-        if (!header) throw std::bad_alloc();
-        header->free = t_Environment->free;
-    }
+    auto* const header = static_cast<BlockHeader*>(t_Environment->allocate(static_cast<int32_t>(block_size)));
+    if (!header) throw std::bad_alloc();
+    header->free = t_Environment->free;
     return header + 1;
 }
 
 void FreeEngineBlock(void* block) noexcept {
     if (!block) return;
     BlockHeader* const header = static_cast<BlockHeader*>(block) - 1;
-    if (header->free)
-        header->free(header);
-    else
-        ::operator delete(header);
+    header->free(header);
 }
 
 }  // namespace kova::microweave

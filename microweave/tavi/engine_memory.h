@@ -1,13 +1,17 @@
 // The engine's containers take their memory from the environment of the job that is being called.
 //
-// Each call of the TAVI API opens an EngineMemoryScope for its job's environment on its own thread. A block remembers
-// the free function that it came with, so it can be given back anywhere, also after the call. Outside every scope, as
-// when a test builds a module by itself, and for an environment without an allocator, blocks come from operator new.
+// Each call of the TAVI API opens an EngineMemoryScope for its job's environment on its own thread; a test that builds
+// a module by itself opens one too. A block remembers the free function that it came with, so it can be given back
+// anywhere, also after the call. Outside every scope no block is given: the caller's heap is not the engine's.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "microweave/tavi/environment.h"
@@ -25,8 +29,17 @@ private:
     const TaviEnvironment* m_Outer;
 };
 
-// Both throw std::bad_alloc when the environment refuses, or for a block of 2 GiB or more.
+// A block asked for outside every scope: a fault of the engine, not a lack of memory. Every TAVI call has a scope, so
+// only code outside them meets it, and the library's boundary reports it as an internal error.
+class EngineMemoryOutsideCall : public std::logic_error {
+public:
+    EngineMemoryOutsideCall() : std::logic_error("engine memory asked for outside a call of the engine") {}
+};
+
+// Throws EngineMemoryOutsideCall outside every scope, and std::bad_alloc when the environment refuses, has no
+// allocator, or is asked for 2 GiB or more.
 void* AllocateEngineBlock(size_t size);
+// Gives a block back to the environment that it came from; null is ignored.
 void FreeEngineBlock(void* block) noexcept;
 
 template <typename T>

@@ -116,6 +116,7 @@ enum TaviErrorCode : int32_t {
     ERR_LOWER_START_PASS = 3027,
     ERR_NEGATIVE_GAP = 3028,
     ERR_GAP_PASS = 3029,
+    ERR_PLAN_GOES_BACK = 3030,  // a pass that is sent a move stands above one before it
     ERR_SET_LENGTH_PASS = 3032,
     ERR_NO_MINIMUM_LENGTH = 3034,
     ERR_NO_LOWER_CORRECTION = 3035,

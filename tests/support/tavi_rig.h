@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "microweave/engine_services.h"
+#include "microweave/tavi/engine_memory.h"
 #include "microweave/tavi/tavi.h"
 
 namespace kova::test {
@@ -33,6 +34,19 @@ struct DotPage {
         const uint8_t byte = Line(static_cast<int32_t>(y))[ink * line_bytes + x * bits / 8];
         return byte >> (8 - bits - x * bits % 8) & ((1 << bits) - 1);
     }
+};
+
+// For a test that builds the engine's modules itself, outside a call of the engine: their memory, for as long as this
+// lives. The blocks go back to this environment's free function wherever they are freed.
+class ModuleMemory {
+public:
+    ModuleMemory() = default;
+    ModuleMemory(const ModuleMemory&) = delete;
+    ModuleMemory& operator=(const ModuleMemory&) = delete;
+
+private:
+    microweave::TaviEnvironment m_Environment = microweave::MakeEnvironment();
+    microweave::EngineMemoryScope m_Scope{m_Environment};
 };
 
 class TaviRig {

@@ -24,7 +24,7 @@ void PassEngine::StartPage(int64_t print_length, int64_t start_position) {
     m_CycleIndex = 0;
     m_CyclePasses = 0;
     m_LastMovedTo = INT64_MIN;
-    CheckFeedGoesDown();
+    CheckPlanGoesDown();
 
     // This also drops the feeds of the blank passes at the end of the last page.
     m_Modules.writer.TakeMove(start_position);
@@ -39,7 +39,7 @@ void PassEngine::SetLength(int64_t print_length) {
     m_Modules.masks.Slots().RebuildPageTables(m_Modules.logic, m_Modules.inks.row_codes);
     // No pass has been sent yet.
     m_LastMovedTo = INT64_MIN;
-    CheckFeedGoesDown();
+    CheckPlanGoesDown();
 }
 
 void PassEngine::Grow(int64_t print_length) {
@@ -74,7 +74,7 @@ bool PassEngine::MovedByNewLength() {
     logic.Restart(MAIN_PATTERN_SLOT, LogicEngine::RestartMode::NewLength, m_Progress.print_length);
     m_Modules.masks.Slots().RebuildPageTables(logic, m_Modules.inks.row_codes);
     Require(logic.GetPosition() >= before, ERR_POSITION_BEHIND_HEAD);
-    CheckFeedGoesDown();
+    CheckPlanGoesDown();
     return logic.GetPosition() > before;
 }
 
@@ -83,8 +83,14 @@ bool PassEngine::MovedByNewLength() {
 void PassEngine::CheckFeedGoesDown() {
     const LogicEngine& logic = m_Modules.logic;
     if (!m_FeedAfterPass && !logic.PassPrints()) return;
-    RequireSoundResource(logic.GetPosition() >= m_LastMovedTo);
+    Require(logic.GetPosition() >= m_LastMovedTo, ERR_PLAN_GOES_BACK);
     m_LastMovedTo = logic.GetPosition();
+}
+
+// The whole plan, so that a page that would go back up is refused before any of it is sent.
+void PassEngine::CheckPlanGoesDown() {
+    m_Modules.logic.CheckPassesGoDown(m_LastMovedTo, m_FeedAfterPass);
+    CheckFeedGoesDown();
 }
 
 // The LogicEngine keeps its pass.

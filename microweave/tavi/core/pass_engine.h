@@ -33,6 +33,7 @@ private:
     bool MovedByNewLength();
     bool SignalMarkedPass();
     void CheckFeedGoesDown();
+    void CheckPlanGoesDown();
     void PrintPass();
     void ApplyFeedStep();
     void AdvanceHeadCycle();

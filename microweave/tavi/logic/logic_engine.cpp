@@ -77,8 +77,26 @@ void LogicEngine::PlanPage(size_t pattern_slot, int64_t start_shift, TaviErrorCo
 // Gives the pass's position.
 int64_t LogicEngine::BuildPass(int64_t pass, TaviErrorCode no_pass) {
     Require(PassBuilder(m_Plan, m_Inks, m_Resource, m_Pass).Build(pass), no_pass);
+    return PositionOf(m_Pass);
+}
+
+int64_t LogicEngine::PositionOf(const PassRecord& pass) const {
     const InkHeadTable& ink_heads = m_Resource.ink_heads;
-    return m_Pass.position + (ink_heads.Active() ? FirstNozzle(ink_heads.SelectedValue()) * m_Plan.pitch : 0);
+    return pass.position + (ink_heads.Active() ? FirstNozzle(ink_heads.SelectedValue()) * m_Plan.pitch : 0);
+}
+
+void LogicEngine::CheckPassesGoDown(int64_t moved_to, bool every_pass_moves) {
+    Allocating(ERR_NO_MEMORY_PLAN, [&] {
+        PassRecord pass;
+        PassBuilder builder(m_Plan, m_Inks, m_Resource, pass);
+        for (int64_t number = m_PassCounter; number < m_Plan.PassCount() && builder.Build(number); ++number) {
+            if (!every_pass_moves && pass.scan.Empty()) continue;
+            Require(PositionOf(pass) >= moved_to, ERR_PLAN_GOES_BACK);
+            moved_to = PositionOf(pass);
+        }
+    });
+    // Building passes leaves the tables in the state of the last one.
+    BuildPass(m_PassCounter, ERR_CURRENT_PASS);
 }
 
 bool LogicEngine::NextPass() {

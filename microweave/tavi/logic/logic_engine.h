@@ -44,6 +44,10 @@ public:
     bool PassPrints() const { return !m_Pass.scan.Empty(); }
     // Whether a pass, numbered with the marked ones, is only signalled.
     bool IsLowerPass(int64_t pass_number) const;
+    // Throws ERR_PLAN_GOES_BACK when a pass from the current one on that is sent a move stands above `moved_to`, or
+    // above such a pass before it. With `every_pass_moves` each pass is sent one, else those that print. The walk
+    // stops at a pass that cannot be built, which fails when it is reached. The current pass stays the current one.
+    void CheckPassesGoDown(int64_t moved_to, bool every_pass_moves);
 
     // Builds the current pass afresh; the windows are those of the pass that was built last.
     void LoadPass() { BuildPass(m_PassCounter, ERR_CURRENT_PASS); }
@@ -70,6 +74,7 @@ public:
 private:
     void PlanPage(size_t pattern_slot, int64_t start_shift, TaviErrorCode no_pass);
     int64_t BuildPass(int64_t pass, TaviErrorCode no_pass);
+    int64_t PositionOf(const PassRecord& pass) const;
     int64_t FirstNozzle(int64_t head) const;
     NozzleRange Overlap(size_t head) const;
     bool HasLowerPosition() const;

@@ -125,8 +125,9 @@ void CheckPattern(const WeavePattern& pattern, const HeadLayout& layout) {
         RequireSoundResource(!(uses & USES_HEAD) || rule.Head() < std::ssize(layout.nozzle_counts));
         RequireSoundResource(!(uses & USES_T_LABELS) || !rule.t_labels.empty());
         RequireSoundResource(!(uses & USES_U_LABELS) || !rule.u_labels.empty());
+        // A step that names no nozzle asks nothing of the head, whatever its numbers.
         for (const RuleStep& step : rule.steps)
-            RequireSoundResource(!(uses & USES_STEPS) || std::min(step.nozzles.first, step.nozzles.end) >= 0);
+            RequireSoundResource(!(uses & USES_STEPS) || step.nozzles.Empty() || step.nozzles.first >= 0);
     }
 }
 

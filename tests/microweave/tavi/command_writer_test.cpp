@@ -19,6 +19,7 @@ protected:
     static TaviErrorCode Result(const std::function<void()>& step) { return ResultOf(ERR_NO_MEMORY_WRITER, step); }
 
     test::TaviRig rig;
+    EngineMemoryScope memory{rig.environment};
     CommandParams params{.dot_size = 0x21,
                          .print_method = 0x0A0B0C0D,
                          .extra_bytes = {7, 8},

@@ -165,6 +165,7 @@ TEST(CoreJob, SignalsAMarkedPassWithAMoveOfZero) {
     // Feeding after each pass, the page also ends with a move of zero.
     job.EndJob();
     job.writes_left = SIZE_MAX;
+    const EngineMemoryScope memory(job.environment);
     job.job = CoreJob::Create({.data = {PAGE.line_bytes, PAGE.rasters, 1},
                                .option = {.p_shift = job.shifts.data()},
                                .environment = job.environment,
@@ -299,7 +300,7 @@ TEST(CoreJob, GivesEachFaultOfTheResourceItsCode) {
          [](auto& d) {
              d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER_TRANSITION, 0, 0, {{1, 0, 7}}});
          }},
-        {0, 2007,
+        {0, 3030,
          [](auto& d) {
              d.Pattern().rules.insert(d.Pattern().rules.begin(), {RULE_UPPER, 0, 10, {{1, 0, 7}}});
          }},

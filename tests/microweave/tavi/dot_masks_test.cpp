@@ -5,6 +5,7 @@
 
 #include "base/util/byte_order.h"
 #include "microweave/tavi/core/dot_mask_set.h"
+#include "tests/support/tavi_rig.h"
 
 namespace kova::microweave {
 namespace {
@@ -19,7 +20,11 @@ uint64_t Word(const GeneratedMasks& masks, size_t set, size_t mask, size_t word)
     return LoadBig<uint64_t>(&masks.Mask(set, mask, false)[8 * word]);
 }
 
-TEST(DotMasks, TheBuiltInListsArePermutations) {
+class DotMasks : public testing::Test {
+    test::ModuleMemory m_Memory;
+};
+
+TEST_F(DotMasks, TheBuiltInListsArePermutations) {
     const MaskSources none{};
     EXPECT_EQ(Copy(RotationList(none, 1).first(6)), (Bytes{58, 57, 44, 3, 46, 29}));
     EXPECT_EQ(Copy(RotationList(none, 2).first(6)), (Bytes{26, 25, 12, 3, 14, 29}));
@@ -31,7 +36,7 @@ TEST(DotMasks, TheBuiltInListsArePermutations) {
     }
 }
 
-TEST(DotMasks, APatternMaskTurnsItsWordFromRowToRow) {
+TEST_F(DotMasks, APatternMaskTurnsItsWordFromRowToRow) {
     MaskSources sources{.rotations_1bit = {0, 4}, .row_rotations = {0, 8}};
     for (uint32_t pattern = 0; pattern < 8; ++pattern)
         sources.patterns.insert(sources.patterns.end(), {pattern << 28, 0});
@@ -44,7 +49,7 @@ TEST(DotMasks, APatternMaskTurnsItsWordFromRowToRow) {
     EXPECT_EQ(Word(masks, 1, 0, 1), 0x0000010000000000u);
 }
 
-TEST(DotMasks, APeriodMaskEndsWhereItsWordComesRound) {
+TEST_F(DotMasks, APeriodMaskEndsWhereItsWordComesRound) {
     const MaskSources sources{.period_pattern_2bit = {0xC0000000, 0}, .rotations_2bit = {1, 3}};
     const auto masks = GenerateMasks({.flags = 0x0008}, 100, sources, 2);
     EXPECT_EQ(masks.period, 16u);
@@ -54,7 +59,7 @@ TEST(DotMasks, APeriodMaskEndsWhereItsWordComesRound) {
     EXPECT_EQ(Word(masks, 0, 0, 1), 0x0000300000000000u);
 }
 
-TEST(DotMasks, AThresholdMaskMirrorsItsSecondHalf) {
+TEST_F(DotMasks, AThresholdMaskMirrorsItsSecondHalf) {
     const MaskSources sources{.grids = {{4, 2, {0, 63, 64, 200, 127, 128, 0, 255}}}};
     const auto masks = GenerateMasks({.flags = 0x4040, .threshold = {2, 0, 1}, .spread = {{0, 255}}}, 4, sources, 2);
     // The levels are 64, 128, 192 and 255.
@@ -62,7 +67,7 @@ TEST(DotMasks, AThresholdMaskMirrorsItsSecondHalf) {
     EXPECT_EQ(masks.inverted[0], 0x0F);
 }
 
-TEST(DotMasks, ATableMaskRepeatsOrWidensItsRow) {
+TEST_F(DotMasks, ATableMaskRepeatsOrWidensItsRow) {
     const MaskSources sources{.plane_records = {{2, 2, {0xA5, 0x1E, 0x0F, 0x80}}}};
     const ModeRecord mode{.flags = MODE_TABLE, .table = {5, 0}};
     EXPECT_EQ(GenerateMasks(mode, 1, sources, 1).masks, (Bytes{0xA5, 0x1E, 0xA5, 0x1E, 0xA5}));
@@ -71,7 +76,7 @@ TEST(DotMasks, ATableMaskRepeatsOrWidensItsRow) {
     EXPECT_EQ(ResultOf(ERR_NO_MEMORY_TABLE_MASKS, [&] { GenerateMasks(mode, 2, sources, 1); }), 1028);
 }
 
-TEST(DotMasks, AMaskWrapsRoundFromItsPhase) {
+TEST_F(DotMasks, AMaskWrapsRoundFromItsPhase) {
     const Bytes mask = {1, 2, 4};
     Bytes row = {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF};
     ApplyMask(row, {mask, 2}, row.data());

@@ -33,12 +33,14 @@ struct PlannedPage {
         return roles;
     }
 
+    test::ModuleMemory memory;
     MicroweaveResource resource;
     LogicEngine logic{resource, 0};
     int64_t start;
 };
 
 TEST(FeedSequence, CountsThePassesUpToItsLastRaster) {
+    const test::ModuleMemory memory;
     const WeaveRule rule{.last_raster = 10, .steps = {{3}, {5}}};
     FeedSequence sequence(rule);
     EXPECT_EQ(sequence.PassCount(), 3);

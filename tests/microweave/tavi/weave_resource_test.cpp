@@ -3,6 +3,7 @@
 #include "microweave/tavi/resource/microweave_resource.h"
 #include "microweave/tavi/tables/table_set.h"
 #include "samples/weave_designs.h"
+#include "tests/support/tavi_rig.h"
 
 namespace kova::microweave {
 namespace {
@@ -58,7 +59,13 @@ int ParseResult(std::span<const uint8_t> bytes, int32_t unit = UNIT) {
     return ResultOf(ERR_NO_MEMORY_RESOURCE, [&] { MicroweaveResourceParse(bytes, unit, PAPER); });
 }
 
-TEST(WeaveResource, ReadsTheUnitsAndPaperSourcesOwnValuesAtEveryVersion) {
+// Both build the resource outside a call of the engine.
+class WeaveResource : public testing::Test {
+    test::ModuleMemory m_Memory;
+};
+class WeaveTables : public WeaveResource {};
+
+TEST_F(WeaveResource, ReadsTheUnitsAndPaperSourcesOwnValuesAtEveryVersion) {
     for (int version = 1; version <= 7; ++version) {
         SCOPED_TRACE(version);
         const auto resource = MicroweaveResourceParse(BuildWeaveResource(FullDesign(version)), UNIT, PAPER);
@@ -94,7 +101,7 @@ TEST(WeaveResource, ReadsTheUnitsAndPaperSourcesOwnValuesAtEveryVersion) {
     }
 }
 
-TEST(WeaveResource, RefusesEveryTruncationAndAWrongHeader) {
+TEST_F(WeaveResource, RefusesEveryTruncationAndAWrongHeader) {
     WeaveDesign design = FullDesign(7);
     design.units.pop_back();
     Bytes bytes = BuildWeaveResource(design);
@@ -107,7 +114,7 @@ TEST(WeaveResource, RefusesEveryTruncationAndAWrongHeader) {
     EXPECT_EQ(ParseResult(bytes), 2038);
 }
 
-TEST(WeaveTables, AnswerFromTheirWorkingListsOnlyOnceTheseAreSet) {
+TEST_F(WeaveTables, AnswerFromTheirWorkingListsOnlyOnceTheseAreSet) {
     // The map holds the codes 3, 4, 1, 2; the second and the fourth are on the second head.
     auto resource = MicroweaveResourceParse(BuildWeaveResource(FullDesign(7)), UNIT, PAPER);
     EXPECT_EQ(resource.ink_offsets.Lookup(4, 1), 0);
@@ -127,7 +134,7 @@ TEST(WeaveTables, AnswerFromTheirWorkingListsOnlyOnceTheseAreSet) {
     EXPECT_FALSE(resource.head_groups.Allows(3, 2));
 }
 
-TEST(WeaveTables, TheRowGridGivesEachNozzleAColumn) {
+TEST_F(WeaveTables, TheRowGridGivesEachNozzleAColumn) {
     RowGridTable grid = MicroweaveResourceParse(BuildWeaveResource(FullDesign(7)), UNIT, PAPER).row_grid;
     grid.Expand(30);
     const auto sub_rows = [&](size_t row) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <set>
+#include <stdexcept>
 
 #include "microweave/tavi/resource/microweave_resource.h"
 #include "tests/microweave/tavi/weave_job.h"
@@ -20,12 +21,30 @@ const test::DotPage ONE_INK{2, 5, 1, 0};
 const test::DotPage TWO_INKS{2, 5, 2, 0};
 constexpr int32_t TWO_HEADS_LONG = 64;
 
+// With one plane and a pitch of 1, a lower rule from the lead-in's top to the page's end: its first passes stand above
+// the body's last.
+WeaveDesign LowerEdgeFromTheTop(const Interleave& head) {
+    WeaveDesign design = InterleavedWeave(head);
+    const int body_end = design.Rule(RULE_BODY).last_raster;
+    for (RuleDesign& rule : design.Pattern().rules) {
+        if (rule.code == RULE_LOWER) rule.first_raster = rule.last_raster = 0;
+        if (rule.last_raster == body_end) rule.last_raster = -1;
+    }
+    return design;
+}
+
 TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
     const Interleave heads[] = {
         {.nozzles = 7, .pitch = 4},
         {.nozzles = 10, .pitch = 3, .planes = 2},
         {.nozzles = 7, .pitch = 4, .overlap = 2},
         {.nozzles = 16, .pitch = 3, .planes = 2, .overlap = 2},
+        // With one plane and a pitch of 1 the lower edge is a single pass, whatever the overlap.
+        {.nozzles = 5, .pitch = 1},
+        {.nozzles = 5, .pitch = 1, .overlap = 1},
+        {.nozzles = 5, .pitch = 1, .overlap = 2},
+        {.nozzles = 7, .pitch = 1, .overlap = 3},
+        {.nozzles = 6, .pitch = 1, .overlap = 3},
     };
     int trial = 0;
     for (Interleave head : heads) {
@@ -42,6 +61,7 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
             EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength({head.bits_per_dot, 5, 3, 0}, shortest)) << trial;
         }
     }
+    EXPECT_THROW(InterleavedWeave({.nozzles = 5, .pitch = 1, .overlap = 3}), std::invalid_argument);
 }
 
 TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
@@ -52,8 +72,8 @@ TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
     }
 }
 
-TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
-    // The first lower passes find their rasters printed by the body. They stand above its last pass, and are sent no
+TEST(Weave, SendsNoMoveToPassesThatPrintNothingAndRefusesAPageWhosePlanGoesBack) {
+    // Without an overlap, or with one, the first lower passes find their rasters printed by the body, and are sent no
     // move. One page length in each feed leaves the lower edge no pass of its own; the lengths here avoid it.
     struct Case {
         Interleave head;
@@ -66,24 +86,43 @@ TEST(Weave, BeginsALowerEdgeOfOnePlaneAndPitchOneWithPassesThatPrintNothing) {
         {{.nozzles = 5, .pitch = 1, .lower_edge = true}, {12, 13, 15}},
     };
     for (const auto& [head, lengths] : cases) {
-        WeaveJob job(InterleavedWeave(head));
+        WeaveJob job(LowerEdgeFromTheTop(head));
         for (const int32_t length : lengths)
             EXPECT_TRUE(job.PrintsOnce({2, 3, static_cast<int32_t>(head.row_offsets.size()), length}, 5))
                 << head.nozzles << ", " << head.row_offsets.size() << ", " << head.overlap;
     }
 
     // The reader of the stream refuses a move backwards.
-    WeaveJob job(InterleavedWeave(cases[0].head));
+    WeaveJob job(LowerEdgeFromTheTop(cases[0].head));
     ASSERT_EQ(job.Print(test::SolidDots({2, 1, 1, 14})), 0);
     EXPECT_EQ(job.Feeds(), (std::vector{7, 1, 1, 1, 1, 1, 1}));
+
+    // With a wider overlap some of them print, and the paper would have to go back to them. The page is refused
+    // before any of it is sent, or, where the lower edge has no pass of its own, for that.
+    EXPECT_EQ(WeaveJob(LowerEdgeFromTheTop({.nozzles = 5, .pitch = 1, .overlap = 2, .lower_edge = true}))
+                  .Print(test::SolidDots({2, 1, 1, 10})),
+              ERR_PLAN_GOES_BACK);
+    for (const auto& [nozzles, overlap] : {std::pair{5, 2}, {7, 2}, {7, 3}}) {
+        const WeaveDesign design =
+            LowerEdgeFromTheTop({.nozzles = nozzles, .pitch = 1, .overlap = overlap, .lower_edge = true});
+        for (int32_t length = 2 * nozzles; length < 4 * nozzles; ++length) {
+            WeaveJob refused(design);
+            const TaviErrorCode code = refused.Print(test::SolidDots({2, 1, 1, length}));
+            EXPECT_TRUE(code == ERR_PLAN_GOES_BACK || code == ERR_NO_PASS_SLOTS)
+                << nozzles << ", " << overlap << ", " << length << ": " << code;
+            EXPECT_TRUE(refused.output.empty()) << nozzles << ", " << overlap << ", " << length;
+        }
+    }
 }
 
 TEST(Weave, TakesARuleStepThatNamesNoNozzle) {
-    // The empty range lies beyond the head's seven nozzles, and changes no pass.
-    for (const bool edges : {false, true}) {
-        WeaveDesign design = InterleavedWeave({.upper_edge = edges, .lower_edge = edges});
-        design.Pattern().rules.push_back({RULE_LEADING, 0, 0, {{7, 9, 9, 0}}});
-        EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength(ONE_INK, TWO_HEADS_LONG)) << edges;
+    // The empty ranges lie beyond the head's seven nozzles or before its first, and change no pass.
+    for (const auto& [first, end] : {std::pair{9, 9}, {-1, -1}, {-3, -5}}) {
+        for (const bool edges : {false, true}) {
+            WeaveDesign design = InterleavedWeave({.upper_edge = edges, .lower_edge = edges});
+            design.Pattern().rules.push_back({RULE_LEADING, 0, 0, {{7, first, end, 0}}});
+            EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength(ONE_INK, TWO_HEADS_LONG)) << first << ", " << edges;
+        }
     }
 }
 
