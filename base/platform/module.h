@@ -2,7 +2,19 @@
 
 namespace kova::platform {
 
-// A shared library loaded by path. Destruction unloads it, after which its functions must not be called.
+// How long a library that Module::Load brings in stays in the process.
+enum class Residence {
+    // Until the last Module that loaded it unloads it.
+    UntilUnloaded,
+    // On Windows, for the rest of the process: a library that carries the compiler's C++ run-time cannot give back,
+    // when it is unloaded, the thread-local slots and handles that the run-time took, so a process that loads and
+    // frees it again and again runs out of them. Each path is loaded once, pinned against any FreeLibrary, and shared
+    // by every Module that names it; unloading only forgets it. Elsewhere the same as UntilUnloaded.
+    ForTheProcess,
+};
+
+// A shared library loaded by path. Destruction unloads it, as far as its Residence lets it; either way its functions
+// must not be called after that.
 class Module {
 public:
     Module() = default;
@@ -10,8 +22,8 @@ public:
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
-    // Replaces any library loaded before.
-    bool Load(const char* path);
+    // Replaces any library loaded before. Safe to call on several threads at once, for any Modules.
+    bool Load(const char* path, Residence residence = Residence::UntilUnloaded);
     void Unload();
     bool IsLoaded() const { return m_Handle != nullptr; }
 
@@ -27,6 +39,12 @@ private:
     AnyFunction FindExport(const char* name) const;
 
     void* m_Handle = nullptr;
+    bool m_ForTheProcess = false;  // the handle is the process's, not this object's
 };
+
+// Keeps the library that holds the caller's copy of this code for the rest of the process, for the reason given at
+// Residence::ForTheProcess: a library calls it before it makes anything of its run-time's. On Windows only; elsewhere
+// it does nothing.
+void KeepThisLibraryLoaded();
 
 }  // namespace kova::platform

@@ -1,6 +1,7 @@
 // KOVA_KG's exports: each finds the Instance behind the handle and returns the category of its result.
 #include <memory>
 
+#include "base/platform/module.h"
 #include "include/kova/kova.h"
 #include "render/api/instance.h"
 
@@ -19,6 +20,8 @@ KovaErrorCode Call(KovaHandle handle, KovaErrorCode (Instance::*function)(Parame
 
 template <typename Function, typename... Arguments>
 KovaErrorCode Create(KovaHandle* p_handle, Function create, Arguments... arguments) {
+    // Before the instance's first exception or thread-local: what the run-time takes for them is never given back.
+    kova::platform::KeepThisLibraryLoaded();
     if (!p_handle) return KOVA_ERR_PARAM_NOT_SUPPORT;
     return kova::CatchErrors([&] {
         auto instance = std::make_unique<KovaInstance>();

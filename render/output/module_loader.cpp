@@ -3,7 +3,8 @@
 namespace kova::render {
 
 ModuleLoader::BindResult ModuleLoader::Bind(const char* path) {
-    if (!m_Library.IsLoaded() && !(path && m_Library.Load(path))) return BindResult::NotLoaded;
+    if (!m_Library.IsLoaded() && !(path && m_Library.Load(path, platform::Residence::ForTheProcess)))
+        return BindResult::NotLoaded;
     return BindEntries(m_Library) ? BindResult::Bound : BindResult::EntryMissing;
 }
 
