@@ -33,18 +33,20 @@ namespace {
 
 using samples::MODE_LAYERED;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// A sanitizer holds on to freed memory and is slow: the cycles still check the bytes, but fewer, and not the figures.
-constexpr bool SANITIZED = true;
+// A sanitizer holds on to freed memory, and an emulator of another processor keeps what it translated of every load of
+// a library in its own memory, which is the process's; both are slow. There the cycles still check the bytes, but
+// fewer, and not the figures.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KOVA_EMULATED_PROCESSOR)
+constexpr bool FIGURES_MEASURED = false;
 #else
-constexpr bool SANITIZED = false;
+constexpr bool FIGURES_MEASURED = true;
 #endif
 
-constexpr int INSTANCE_CYCLES = SANITIZED ? 40 : 2000;
+constexpr int INSTANCE_CYCLES = FIGURES_MEASURED ? 2000 : 40;
 #ifdef _WIN32
 constexpr int LIBRARY_CYCLES = 1200;
 #else
-constexpr int LIBRARY_CYCLES = SANITIZED ? 12 : 300;  // each load costs more than its job here
+constexpr int LIBRARY_CYCLES = FIGURES_MEASURED ? 300 : 12;  // each load costs more than its job here
 #endif
 constexpr int JOB_EVERY = 10;  // instance cycles
 constexpr int REPORT_EVERY = 100;
@@ -242,7 +244,7 @@ protected:
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         std::printf("%d %s in %.1f s: before %s; after %s\n", count, phase, seconds.count(), Describe(before).c_str(),
                     Describe(after).c_str());
-        if (SANITIZED) return;
+        if (!FIGURES_MEASURED) return;
         EXPECT_LE(after.memory - before.memory, MEMORY_GROWTH_LIMIT) << phase;
         EXPECT_LE(after.handles - before.handles, HANDLE_GROWTH_LIMIT) << phase;
         EXPECT_EQ(after.next_thread_slot, before.next_thread_slot) << phase;
