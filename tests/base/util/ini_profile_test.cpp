@@ -71,6 +71,9 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
         {".\\lib\\x", directory.Path("b/c/lib\\x")},
         {"./x", directory.Path("b/c/x")},
         {"..\\../x.tdf", directory.Path("x.tdf")},
+        // Every step takes a level off, and only what follows the last one is kept.
+        {"../t4/../t4/x", directory.Path("t4/x")},
+        {"../a/./x", directory.Path("b/x")},
         {".hidden", "hidden"},
         {std::string(259, 'x'), std::string(259, 'x')},
         {std::string(260, 'x'), ""},

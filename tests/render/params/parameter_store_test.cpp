@@ -80,6 +80,11 @@ TEST_F(ParameterStore, NotesHowMuchOfAValueAWriteReads) {
         std::memcpy(bytes.data(), values.data(), bytes.size());
         return bytes;
     };
+    // A text that the checks accept is read whole, also past its end.
+    const std::string file = directory.Write("table.dat", "");
+    std::vector<uint8_t> existing_file(file.begin(), file.end());
+    existing_file.insert(existing_file.end(), {0, 'b'});
+    const auto existing_file_count = static_cast<int32_t>(existing_file.size());
     const struct {
         const char* name;
         ParamID id;
@@ -93,7 +98,8 @@ TEST_F(ParameterStore, NotesHowMuchOfAValueAWriteReads) {
         {"a refused scalar", PARAM_THREAD_COUNT, ints({99}), 1, 4},
         {"a refused count", PARAM_INK_PERCENT, ints({50}), -1, 0},
         {"a refused access", PARAM_LAYER_COUNT, ints({1}), 1, 0},
-        {"a text to its end", PARAM_CALIB_TABLE_PATH, {'a', 0, 'b'}, 3, 2},
+        {"a refused text to its end", PARAM_CALIB_TABLE_PATH, {'a', 0, 'b'}, 3, 2},
+        {"an accepted text", PARAM_CALIB_TABLE_PATH, existing_file, existing_file_count, existing_file.size()},
         // The count without the header is refused.
         {"a printer id's header", PARAM_HT_PRINTER_ID, {0x20, 5, 0x20, 3, 1, 0xAA}, 6, 5},
         {"a printer id with its header", PARAM_HT_PRINTER_ID, {0x20, 5, 0x20, 3, 1, 0xAA, 0xBB, 0xCC}, 8, 8},
