@@ -52,7 +52,7 @@ KovaErrorCode BandRoad::StartPage() {
     m_NextRow = 0;
     m_NextHostRow = 0;
     m_Reducer.StartPage();
-    m_ChannelsRead = ChannelsRead(m_Context.params, m_Context.description);
+    m_ChannelsRead = RequiredChannels();
 
     InkOrder inks;
     const bool repeat_mode = m_Output && m_Output->InRepeatMode();
@@ -111,6 +111,10 @@ KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) {
     if (!sampling) return KOVA_OK;
     if (const KovaErrorCode code = PointAtSamples(band, host, step)) return code;
     return m_SampleCopies.Make(band, host, page.CccImages(), step);
+}
+
+std::vector<ChannelSet> BandRoad::RequiredChannels() const {
+    return ChannelsRead(m_Context.params, m_Context.description);
 }
 
 KovaErrorCode BandRoad::HalftoneAndOutput(const Band& band) {

@@ -53,6 +53,9 @@ protected:
     // Hands the processor's new lines on.
     virtual KovaErrorCode OutputLines(const BandDescriptorList& lines);
 
+    // For each image of the page, the channels that its band records must point to, since printing reads them.
+    virtual std::vector<ChannelSet> RequiredChannels() const;
+
     KovaErrorCode HalftoneAndOutput(const Band& band);
 
     WorkerPool m_Workers;  // its threads last no longer than a job

@@ -57,6 +57,15 @@ KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band) {
     return SendsUnsampled() ? KOVA_OK : SendImages(band);
 }
 
+// The printer gets the host's pixels as they are, every channel but the attributes.
+std::vector<ChannelSet> Vx9JobCtrl::RequiredChannels() const {
+    std::vector<ChannelSet> read = BandRoad::RequiredChannels();
+    if (!m_Output || !Output().IsPrinterDataOn()) return read;
+    const std::vector<ChannelSet> sent = ChannelsSent(m_Context.description);
+    for (size_t image = 0; image < read.size(); ++image) read[image] |= sent[image];
+    return read;
+}
+
 KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
     const int32_t step = m_Context.description.SkipPixels() + 1;
     std::vector<IMAGE_INFO> images;

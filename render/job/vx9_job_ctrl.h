@@ -21,6 +21,7 @@ private:
     std::unique_ptr<HalftoneProcessor> CreateHalftoneProcessor() override;
     std::unique_ptr<PrinterOutput> CreatePrinterOutput(const HostCallback& host) override;
     KovaErrorCode OutputBand(const Band& band) override;
+    std::vector<ChannelSet> RequiredChannels() const override;
 
     bool HasLayers() const { return m_Context.params.Int(PARAM_LAYER_COUNT) > 1; }
     KovaErrorCode ChangeProcessor(bool stacked);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "base/util/arithmetic.h"
 #include "base/util/byte_order.h"
@@ -139,10 +140,11 @@ TEST(BandRoad, RefusesAStrideShorterThanALineInEveryBandCall) {
 // An image's channel: the image's index on the page, and the channel's among its pointers.
 using Channel = std::pair<int32_t, int32_t>;
 
-// The page's images as a host holds them, each ending with its memory.
+// The page's images as a host holds them, each ending with its memory. `slots`, when given, is where each channel of
+// the first image lies in its pixel.
 class HostPixels {
 public:
-    explicit HostPixels(const TestPage& page) {
+    HostPixels(const TestPage& page, const std::vector<int32_t>& slots) {
         for (const HostImage& image : page.images) {
             const auto line = image.Line(0);
             const auto rows = static_cast<size_t>(image.Info().image_size_y) * (image.IsPlanar() ? line.size() : 1);
@@ -150,6 +152,11 @@ public:
             std::vector<const uint8_t*>& channels = m_Channels.emplace_back();
             for (const uint8_t* channel : line) channels.push_back(pixels + (channel - line.front()));
             m_Strides.push_back(image.Stride());
+        }
+        if (!slots.empty()) {
+            const auto in_order = m_Channels.front();
+            for (size_t channel = 0; channel < slots.size(); ++channel)
+                m_Channels.front()[channel] = in_order[static_cast<size_t>(slots[channel])];
         }
         m_Size = page.images.front().Info();
     }
@@ -180,24 +187,47 @@ void LogAndDump(TestHost& host) {
     host.printer.ini["LogLevel"] = "2";
 }
 
-// The bytes of the page, sent as one band whose channels of `left_out` are null.
-std::vector<uint8_t> PrintWithout(int32_t mode, const TestPage& page, const HostPixels& pixels,
-                                  const std::vector<Channel>& left_out, bool dumps) {
-    TestHost host;
-    if (dumps) LogAndDump(host);
-    EXPECT_EQ(host.Begin(mode), KOVA_OK);
-    EXPECT_EQ(host.StartPage(page), KOVA_OK);
-    EXPECT_EQ(pixels.Send(host, left_out), KOVA_OK);
-    EXPECT_EQ(host.EndPage(), KOVA_OK);
-    return host.output;
-}
-
 struct ImageKind {
     const char* name;
     int32_t mode;
     TestPage page;
     std::vector<Channel> unread;  // those that may be null
+    int32_t spool_type = KOVA_SPOOL_BYTES;
+    std::vector<std::pair<int32_t, int32_t>> settings = {};  // public parameters, in this order
+    std::vector<int32_t> slots = {};
+    std::optional<TestPage> unread_as_none = {};  // what a band without them prints as, where not the page itself
 };
+
+void Begin(TestHost& host, const ImageKind& kind) {
+    ASSERT_EQ(host.Begin(kind.mode, kind.spool_type), KOVA_OK);
+    for (const auto& [id, value] : kind.settings) ASSERT_EQ(host.Set(id, {value}), KOVA_OK) << id;
+}
+
+// The printer's bytes and the dots counted.
+using Printout = std::pair<std::vector<uint8_t>, std::vector<uint8_t>>;
+
+Printout PrintoutOf(const TestHost& host) {
+    return {host.output, host.Bytes(IDU08_J_DOT_COUNT_VALUE)};
+}
+
+// The page sent as one band whose channels of `left_out` are null.
+Printout PrintWithout(const ImageKind& kind, const TestPage& page, const HostPixels& pixels,
+                      const std::vector<Channel>& left_out, bool dumps) {
+    TestHost host;
+    if (dumps) LogAndDump(host);
+    Begin(host, kind);
+    EXPECT_EQ(host.StartPage(page), KOVA_OK);
+    EXPECT_EQ(pixels.Send(host, left_out), KOVA_OK);
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+    return PrintoutOf(host);
+}
+
+// Noise, and no attributes in the channel that lies in `slot` of an RGB pixel.
+SampleFunction NoAttributesIn(int32_t slot, int limit = 256) {
+    return [slot, noise = Noise(limit)](int32_t x, int32_t y, int32_t channel) {
+        return channel == slot ? 0 : noise(x, y, channel);
+    };
+}
 
 std::vector<ImageKind> ImageKinds() {
     constexpr int32_t W = 48, H = 24;
@@ -207,10 +237,16 @@ std::vector<ImageKind> ImageKinds() {
     const ImageFormat rgb16 = {.data_type = KOVA_DATA_RGB_16, .planar = true};
     const ImageFormat inks = {
         KOVA_DATA_INK, {INK_BLACK, INK_CYAN, INK_MAGENTA, INK_YELLOW}, 4, SAMPLE_PRINT_RESOLUTION, true};
+    ImageFormat packed_inks = inks;
+    packed_inks.planar = false;
     const auto cmyk_page = [](HostImage image) {
         return TestPage{{std::move(image)}, {{.color_reproduction = REPRODUCTION_CMYK}}};
     };
     const SampleFunction choice = [pick = Noise(3, 9)](int32_t x, int32_t y, int32_t c) { return 100 * pick(x, y, c); };
+    const TestPage rgb = {{HostImage({}, W, H, Noise(256))}};
+    const TestPage rgb_attributes_first = {{HostImage({}, W, H, NoAttributesIn(0))}};
+    const std::vector<int32_t> attributes_first = {1, 2, 3, 0};
+    const std::pair<int32_t, int32_t> count_dots = {KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ON};
     // Source inks: cyan, magenta, yellow and black, or cyan, light cyan, magenta, light magenta, yellow and black.
     return {
         {"RGB", MODE_SCREENED, {{HostImage({}, W, H, Noise(256))}}, {{0, 3}}},
@@ -251,33 +287,110 @@ std::vector<ImageKind> ImageKinds() {
           {},
           {{2, {0, 1}, {100, 200}}}},
          {{0, 0}, {0, 1}, {0, 2}}},
+        // A page image carries every channel but the attributes, which go as none.
+        {"page image: RGB",
+         MODE_SCREENED,
+         rgb,
+         {{0, 3}},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {},
+         {},
+         TestPage{{HostImage({}, W, H, NoAttributesIn(3))}}},
+        {"page image: RGB held as attributes, red, green and blue",
+         MODE_SCREENED,
+         rgb,
+         {{0, 3}},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {},
+         attributes_first,
+         rgb_attributes_first},
+        {"page image: 16-bit RGB, planar",
+         MODE_SCREENED,
+         {{HostImage(rgb16, W, H, Noise(65536))}},
+         {{0, 3}},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {},
+         {},
+         TestPage{{HostImage(rgb16, W, H, NoAttributesIn(3, 65536))}}},
+        {"page image: CMYK", MODE_SCREENED, cmyk_page(HostImage(cmyk, W, H, Noise(256))), {}, KOVA_SPOOL_PAGE_IMAGE},
+        {"page image: planar inks, two of them converted",
+         MODE_SCREENED,
+         {{HostImage(inks, W, H, Noise(256))}, {{.inks = {INK_BLACK, INK_CYAN}}}},
+         {},
+         KOVA_SPOOL_PAGE_IMAGE},
+        {"page image: inks held as yellow, magenta, cyan and black, black converted",
+         MODE_SCREENED,
+         {{HostImage(packed_inks, W, H, Noise(256))}, {{.inks = {INK_BLACK}}}},
+         {},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {},
+         {3, 2, 1, 0}},
+        {"page image with dots counted: RGB held as attributes, red, green and blue",
+         MODE_LAYERED,
+         rgb,
+         {{0, 3}},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {count_dots},
+         attributes_first,
+         rgb_attributes_first},
+        {"page image with ink estimated from a sample: RGB held as attributes, red, green and blue",
+         MODE_LAYERED,
+         rgb,
+         {{0, 3}},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE}, {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2}, count_dots},
+         attributes_first,
+         rgb_attributes_first},
+        // Without printer data nothing is sent, and only the conversions read.
+        {"page image, dots counted only: six inks, two of them converted",
+         MODE_LAYERED,
+         {{HostImage(InkFormat(6), W, H, Noise(256))}, {{.inks = {INK_LIGHT_CYAN, INK_BLACK}}}},
+         {{0, 0}, {0, 2}, {0, 3}, {0, 4}},
+         KOVA_SPOOL_PAGE_IMAGE,
+         {{KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ONLY}}},
     };
 }
 
-// A host may leave out a channel whose ink no conversion takes, like the attributes: it reads as one that gives none.
+// A host may leave out a channel that printing does not read, like the attributes: it reads as one that gives none.
 TEST(BandRoad, RefusesANullChannelOnlyWhereThePrintingReadsIt) {
-    for (const auto& [name, mode, page, unread] : ImageKinds()) {
-        SCOPED_TRACE(name);
-        const HostPixels pixels(page);
-        const auto reference = PrintWithout(mode, page, pixels, {}, false);
-        for (const bool dumps : {false, true}) EXPECT_EQ(PrintWithout(mode, page, pixels, unread, dumps), reference);
+    for (const ImageKind& kind : ImageKinds()) {
+        SCOPED_TRACE(kind.name);
+        const HostPixels pixels(kind.page, kind.slots);
+        const Printout given = PrintWithout(kind, kind.page, pixels, {}, false);
+        const Printout as_none =
+            kind.unread_as_none
+                ? PrintWithout(kind, *kind.unread_as_none, HostPixels(*kind.unread_as_none, kind.slots), {}, false)
+                : given;
+        for (const bool dumps : {false, true})
+            EXPECT_EQ(PrintWithout(kind, kind.page, pixels, kind.unread, dumps), as_none);
 
-        // Each of the others alone is refused; the band then prints as if sent only once.
+        // Each of the others alone is refused, and so are all of them but the first, whose pointers lie around null
+        // ones; the band then prints as if sent only once.
         TestHost host;
         LogAndDump(host);
-        ASSERT_EQ(host.Begin(mode), KOVA_OK);
-        ASSERT_EQ(host.StartPage(page), KOVA_OK);
-        for (int32_t image = 0; image < std::ssize(page.images); ++image) {
+        Begin(host, kind);
+        ASSERT_EQ(host.StartPage(kind.page), KOVA_OK);
+        const auto refused = [&](const std::vector<Channel>& left_out) {
+            EXPECT_EQ(pixels.Send(host, left_out), KOVA_ERR_PARAM_NOT_SUPPORT);
+            const auto [image, channel] = left_out.front();
+            EXPECT_EQ(host.Message(), "BandBmpInfo[" + std::to_string(image) + "].pp_bits[" + std::to_string(channel) +
+                                          "] = KV_NULL\n");
+        };
+        std::vector<Channel> read;
+        for (int32_t image = 0; image < std::ssize(kind.page.images); ++image) {
             for (int32_t channel = 0; channel < pixels.ChannelCount(image); ++channel) {
-                if (std::ranges::find(unread, Channel{image, channel}) != unread.end()) continue;
-                EXPECT_EQ(pixels.Send(host, {{image, channel}}), KOVA_ERR_PARAM_NOT_SUPPORT) << channel;
-                EXPECT_EQ(host.Message(), "BandBmpInfo[" + std::to_string(image) + "].pp_bits[" +
-                                              std::to_string(channel) + "] = KV_NULL\n");
+                if (std::ranges::find(kind.unread, Channel{image, channel}) == kind.unread.end())
+                    read.push_back({image, channel});
             }
         }
+        for (const Channel& channel : read) {
+            SCOPED_TRACE(channel.second);
+            refused({channel});
+        }
+        if (read.size() > 2) refused({read.begin() + 1, read.end()});
         ASSERT_EQ(pixels.Send(host, {}), KOVA_OK);
         ASSERT_EQ(host.EndPage(), KOVA_OK);
-        EXPECT_EQ(host.output, reference);
+        EXPECT_EQ(PrintoutOf(host), given);
     }
 }
 

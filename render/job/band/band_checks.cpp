@@ -90,6 +90,18 @@ std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& pa
     return read;
 }
 
+std::vector<ChannelSet> ChannelsSent(const HSCtrl& page) {
+    std::vector<ChannelSet> sent;
+    for (const IMAGE_INFO& image : page.Images()) {
+        const auto channels = ChannelsOf(image);
+        ChannelSet& image_sent = sent.emplace_back();
+        for (size_t channel = 0; channel < channels.size(); ++channel) {
+            image_sent.set(channel, channels[channel] != CHANNEL_INTENT);
+        }
+    }
+    return sent;
+}
+
 void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> read,
                       const BandRecords& band) {
     const int image_count = CountSupportedImages(page);

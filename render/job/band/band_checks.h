@@ -22,7 +22,12 @@ using ChannelSet = std::bitset<KOVA_INK_NUM_MAX>;
 // record names. A host may leave the others out, the attribute channel among them.
 std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& page);
 
-// The number of records, and each one's area index, channel pointers and stride. `read` holds the page's ChannelsRead.
+// For each image of the page, the channels that a page image takes to the printer as the host holds them: all but the
+// attributes, which go as none where the host leaves them out.
+std::vector<ChannelSet> ChannelsSent(const HSCtrl& page);
+
+// The number of records, and each one's area index, channel pointers and stride. `read` holds, for each image, the
+// channels that printing reads.
 void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> read,
                       const BandRecords& band);
 

@@ -7,10 +7,12 @@
 namespace kova::render {
 namespace {
 
+// A channel that the host left out has no bytes of its own, whatever lies beside the others.
 bool ChannelsFollowEachOther(const BandImage& image) {
     const uint8_t* first = image.channels.front();
+    if (!first) return false;
     for (int32_t channel = 1; channel < image.channel_count; ++channel) {
-        if (image.channels[channel] && (!first || image.channels[channel] != first + channel)) return false;
+        if (image.channels[channel] != first + channel) return false;
     }
     return true;
 }
