@@ -133,6 +133,39 @@ TEST(ApiLog, HoldsACallsEntryWhileTheCallPrints) {
     EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
 
+TEST(ApiLog, EndsTheEntryOfEachRefusedCallWithItsReturnCode) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
+    const auto expect_entry = [&](const std::function<KovaErrorCode()>& call, const std::string& entry) {
+        const size_t before = host.Log("API.log").size();
+        EXPECT_EQ(call(), KOVA_ERR_PARAM_NOT_SUPPORT) << entry;
+        EXPECT_EQ(host.Log("API.log").substr(before), entry + "\t return_code = 4000000h(67108864)\n\n");
+    };
+    const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
+    const area_info area = {{0, 0, 8, 4}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info record = {page.images[0].Line(0)[0], page.images[0].Stride(), 0};
+    const bandbmp_info2 record2 = {page.images[0].Line(0).data(), page.images[0].Stride(), 0};
+
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+    // Refused before its place in the order is looked at.
+    expect_entry([&] { return Kova().BandOut2(host.handle, 1, nullptr, 1, nullptr, 0); },
+                 "[KOVA_BandOut2]\n\t p_area_info == NULL\n\t p_bandbmp_info == NULL\n");
+    // Without all three records the call names no page, and its entry is only its end.
+    PageRecords records(page);
+    expect_entry([&] { return Kova().StartPage(host.handle, nullptr, 1, records.images.data(), 1, nullptr); }, "");
+
+    ASSERT_EQ(host.StartPage(records), KOVA_OK);
+    // A record that the checks have not read is not shown.
+    expect_entry([&] { return Kova().BandOut(host.handle, 1, nullptr, 1, &record); },
+                 "[KOVA_BandOut]\n\t p_area_info == NULL\n\t p_bandbmp_info\n");
+    expect_entry([&] { return Kova().BandOut(host.handle, 1, &area, 1, nullptr); },
+                 "[KOVA_BandOut]\n\t p_bandbmp_info == NULL\n");
+    expect_entry([&] { return Kova().BandOut2(host.handle, 1, nullptr, 1, &record2, 0); },
+                 "[KOVA_BandOut2]\n\t p_area_info == NULL\n\t p_bandbmp_info\n");
+    expect_entry([&] { return Kova().BandOut2(host.handle, 1, &area, 1, nullptr, 0); },
+                 "[KOVA_BandOut2]\n\t p_bandbmp_info == NULL\n");
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+}
+
 // A death test's child under Windows runs the whole test again, with a log folder of its own.
 #if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
 TEST(ApiLogDeathTest, NamesTheBandWhosePixelsCannotBeRead) {
