@@ -76,13 +76,11 @@ KovaErrorCode KOVA_CALL KOVA_EndPage(KovaHandle handle, int32_t terminate) {
 
 KovaErrorCode KOVA_CALL KOVA_BandOut(KovaHandle handle, int32_t area_info_num, const area_info* p_area_info,
                                      int32_t bandbmp_info_num, const bandbmp_info* p_bandbmp_info) {
-    if (!p_area_info || !p_bandbmp_info) return KOVA_ERR_PARAM_NOT_SUPPORT;
     return Call(handle, &Instance::BandOut, Band(area_info_num, p_area_info, bandbmp_info_num, p_bandbmp_info));
 }
 
 KovaErrorCode KOVA_CALL KOVA_BandOut2(KovaHandle handle, int32_t area_info_num, const area_info* p_area_info,
                                       int32_t bandbmp_info_num, const bandbmp_info2* p_bandbmp_info, int32_t) {
-    if (!p_area_info || !p_bandbmp_info) return KOVA_ERR_PARAM_NOT_SUPPORT;
     return Call(handle, &Instance::BandOut2, Band(area_info_num, p_area_info, bandbmp_info_num, p_bandbmp_info));
 }
 

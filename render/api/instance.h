@@ -40,7 +40,6 @@ public:
     KovaErrorCode DoRepeat();
     KovaErrorCode EndRepeatMode();
 
-    // The first two take arrays that are not null.
     KovaErrorCode BandOut(const HostBand<bandbmp_info>& band);
     KovaErrorCode BandOut2(const HostBand<bandbmp_info2>& band);
     KovaErrorCode HtBandOutIA(const HostBand<bandbmp_info2>& band);

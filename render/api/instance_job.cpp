@@ -62,6 +62,14 @@ int64_t LineBytes(const HSCtrl& page, std::span<const area_info> areas, size_t i
     return HostLineBytes(images[index], step, int64_t{rect.right} - rect.left);
 }
 
+// A band call without its areas or its records is refused before anything else is looked at, and names no fault.
+template <typename Record>
+bool LacksArrays(const HostBand<Record>& band) {
+    return !band.areas || !band.records;
+}
+
+constexpr auto REFUSE_WITHOUT_ARRAYS = [] { return KOVA_ERR_PARAM_NOT_SUPPORT; };
+
 }  // namespace
 
 KovaErrorCode Instance::StartJob() {
@@ -156,7 +164,7 @@ KovaErrorCode Instance::EndRepeatMode() {
 KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
     HostReads reads;
     EntryOnce entry([&] { m_Logger.LogBandOut(band, reads); });
-    const KovaErrorCode code = Run(CallEvent::Band, [&] {
+    const KovaErrorCode code = LacksArrays(band) ? Run(REFUSE_WITHOUT_ARRAYS) : Run(CallEvent::Band, [&] {
         const auto images = m_Description.Images();
         m_Check.Supported(band.records, "p_bandbmp_info = KV_NULL\n");
         m_Check.InRange(band.record_num == std::ssize(images), "image_info_num(%d) != bandbmp_info_num(%d)\n",
@@ -187,7 +195,7 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
 KovaErrorCode Instance::BandOut2(const HostBand<bandbmp_info2>& band) {
     HostReads reads;
     EntryOnce entry([&] { m_Logger.LogBandOut2(band, m_Description.Images(), reads); });
-    const KovaErrorCode code = Run(CallEvent::Band, [&] {
+    const KovaErrorCode code = LacksArrays(band) ? Run(REFUSE_WITHOUT_ARRAYS) : Run(CallEvent::Band, [&] {
         return CheckAndPrintBand(band, BandRecordLimit(), BandDump::AsLaidOut, reads, std::ref(entry));
     });
     entry();

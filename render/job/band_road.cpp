@@ -74,6 +74,9 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
     checked();
     // A sampled band without a sample in it has passed no check of its rows, and has printed none of them.
     if (band.images.empty()) return KOVA_OK;
+    // The first read of the host's pixels: a pointer that the host got wrong ends its process after the band's log
+    // entry, which names the call.
+    if (const KovaErrorCode code = CopySamples({areas, records}, band)) return code;
     m_Context.logger.DumpBand(
         dump, {static_cast<int32_t>(areas.size()), areas.data(), static_cast<int32_t>(records.size()), records.data()},
         m_Context.description.HostImages());
@@ -108,9 +111,13 @@ KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) {
     }
     if (!has_pixels) return KOVA_OK;
     band = MakeBand(prepared, page.Images());
-    if (!sampling) return KOVA_OK;
-    if (const KovaErrorCode code = PointAtSamples(band, host, step)) return code;
-    return m_SampleCopies.Make(band, host, page.CccImages(), step);
+    return sampling ? PointAtSamples(band, host, step) : KOVA_OK;
+}
+
+KovaErrorCode BandRoad::CopySamples(const BandRecords& host, Band& band) {
+    const HSCtrl& page = m_Context.description;
+    const int32_t step = page.SkipPixels() + 1;
+    return step > 1 ? m_SampleCopies.Make(band, host, page.CccImages(), step) : KOVA_OK;
 }
 
 std::vector<ChannelSet> BandRoad::RequiredChannels() const {

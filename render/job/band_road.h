@@ -64,8 +64,11 @@ protected:
     std::unique_ptr<PrinterOutput> m_Output;
 
 private:
-    // Leaves `band` without images when sampling finds no pixel in it.
+    // Checks the band and points it at its pixels, without reading any. Leaves `band` without images when sampling
+    // finds no pixel in it.
     KovaErrorCode PrepareBand(const BandRecords& host, Band& band);
+    // Reads the pixels of a sampled band that are taken one after the other.
+    KovaErrorCode CopySamples(const BandRecords& host, Band& band);
     KovaErrorCode FlushPage();
     KovaErrorCode OutputNewLines();
 

@@ -80,14 +80,18 @@ TEST(ApiLog, HasAnEntryForEveryPublicCall) {
     EXPECT_TRUE(DumpNames(host).empty());
 }
 
+// The header of the log's last entry, and whether the entry is complete.
+std::string LastEntry(const std::string& log) {
+    const size_t entry = log.rfind("\n[") + 1;
+    std::string header = log.substr(entry, log.find('\n', entry) - entry);
+    return log.find("return_code", entry) != log.npos ? header + " and its return code" : header;
+}
+
 // A host whose spool callback reads the API log while the call that prints is still at work.
 struct LogReadingHost : TestHost {
     static int32_t KOVA_CALL Spool(void* self, const uint8_t* /*bytes*/, int32_t /*length*/) {
         auto& host = *static_cast<LogReadingHost*>(self);
-        const std::string log = host.Log("API.log");
-        const size_t entry = log.rfind("\n[") + 1;
-        host.entries_seen.push_back(log.substr(entry, log.find('\n', entry) - entry));
-        if (log.find("return_code", entry) != log.npos) host.entries_seen.back() += " and its return code";
+        host.entries_seen.push_back(LastEntry(host.Log("API.log")));
         return 1;
     }
 
@@ -128,6 +132,67 @@ TEST(ApiLog, HoldsACallsEntryWhileTheCallPrints) {
     }
     EXPECT_EQ(host.EndPage(), KOVA_OK);
 }
+
+TEST(ApiLog, EndsTheEntryOfEachRefusedCallWithItsReturnCode) {
+    HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
+    const auto expect_entry = [&](const std::function<KovaErrorCode()>& call, const std::string& entry) {
+        const size_t before = host.Log("API.log").size();
+        EXPECT_EQ(call(), KOVA_ERR_PARAM_NOT_SUPPORT) << entry;
+        EXPECT_EQ(host.Log("API.log").substr(before), entry + "\t return_code = 4000000h(67108864)\n\n");
+    };
+    const TestPage page = {{FlatRgb(8, 4, 0, 0, 0)}};
+    const area_info area = {{0, 0, 8, 4}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    const bandbmp_info record = {page.images[0].Line(0)[0], page.images[0].Stride(), 0};
+    const bandbmp_info2 record2 = {page.images[0].Line(0).data(), page.images[0].Stride(), 0};
+
+    ASSERT_EQ(host.StartJob(), KOVA_OK);
+    // Refused before its place in the order is looked at.
+    expect_entry([&] { return Kova().BandOut2(host.handle, 1, nullptr, 1, nullptr, 0); },
+                 "[KOVA_BandOut2]\n\t p_area_info == NULL\n\t p_bandbmp_info == NULL\n");
+    // Without all three records the call names no page, and its entry is only its end.
+    PageRecords records(page);
+    expect_entry([&] { return Kova().StartPage(host.handle, nullptr, 1, records.images.data(), 1, nullptr); }, "");
+
+    ASSERT_EQ(host.StartPage(records), KOVA_OK);
+    // A record that the checks have not read is not shown.
+    expect_entry([&] { return Kova().BandOut(host.handle, 1, nullptr, 1, &record); },
+                 "[KOVA_BandOut]\n\t p_area_info == NULL\n\t p_bandbmp_info\n");
+    expect_entry([&] { return Kova().BandOut(host.handle, 1, &area, 1, nullptr); },
+                 "[KOVA_BandOut]\n\t p_bandbmp_info == NULL\n");
+    expect_entry([&] { return Kova().BandOut2(host.handle, 1, nullptr, 1, &record2, 0); },
+                 "[KOVA_BandOut2]\n\t p_area_info == NULL\n\t p_bandbmp_info\n");
+    expect_entry([&] { return Kova().BandOut2(host.handle, 1, &area, 1, nullptr, 0); },
+                 "[KOVA_BandOut2]\n\t p_bandbmp_info == NULL\n");
+    EXPECT_EQ(host.EndPage(), KOVA_OK);
+}
+
+// A death test's child under Windows runs the whole test again, with a log folder of its own.
+#if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+TEST(ApiLogDeathTest, NamesTheBandWhosePixelsCannotBeRead) {
+    // The child is a copy of this process, with the instance in the middle of its page.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const TestPage dots = {{{DotFormat(4, 2), 8, 4, Noise(4)}}};
+    const area_info area = {{0, 0, 8, 4}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    GuardedCopies copies;
+    const uint8_t* unreadable = copies.Of(std::span<const uint8_t>());
+    const std::array<const uint8_t*, 4> channels = {unreadable, unreadable, unreadable, unreadable};
+    const bandbmp_info2 record = {channels.data(), dots.images[0].Stride(), 0};
+    // Estimated ink amounts copy a sample of ready-made dots before they halftone it.
+    for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_HALFTONE, KOVA_SPOOL_PAGE_IMAGE})
+        for (const int32_t skip : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "spool type " << spool_type << ", skip " << skip);
+            TestHost host;
+            host.EnableLogs();
+            ASSERT_EQ(host.Create(spool_type), KOVA_OK);
+            ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
+            ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
+            ASSERT_EQ(host.StartJob(), KOVA_OK);
+            ASSERT_EQ(host.StartPage(dots), KOVA_OK);
+            EXPECT_DEATH(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), "");
+            EXPECT_EQ(LastEntry(host.Log("API.log")), "[KOVA_BandOut2]");
+        }
+}
+#endif
 
 TEST(ApiLog, ShowsValuesByTypeAndNeverMoreThanTheHostGave) {
     HostInMode host(MODE_SCREENED, KOVA_SPOOL_BYTES, LogCalls);
