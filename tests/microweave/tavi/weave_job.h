@@ -14,6 +14,11 @@ namespace kova::test {
 
 inline constexpr int32_t CORE_PATH = 0;
 
+inline samples::WeaveDesign OnPaper(samples::WeaveDesign design, int paper_source) {
+    design.Unit().papers = {{paper_source, design.Paper()}};
+    return design;
+}
+
 struct WeaveJob : TaviRig {
     explicit WeaveJob(samples::WeaveDesign design) {
         resources[microweave::WEAVE_RESOURCE_KEY] = BuildWeaveResource(design);
