@@ -8,7 +8,7 @@ namespace kova::samples {
 // The feed is (nozzles - overlap) / planes. It must be whole and have no factor in common with the pitch, nor may the
 // planes; for the edges it must be at least planes x pitch - 1. A design prints every dot once at any page length, or
 // with an edge at any length of at least twice the head's, 2 x nozzles x pitch rasters; a shorter page may be refused
-// or misprinted.
+// or misprinted. On endless paper the same holds for the length that the page starts with.
 struct Interleave {
     int nozzles = 7;
     int pitch = 4;

@@ -75,6 +75,18 @@ struct WeaveJob : TaviRig {
         return testing::AssertionSuccess();
     }
 
+    // On endless paper, for each length from `shortest` on, pages that start so long and grow three times.
+    testing::AssertionResult PrintsOnceAsThePageGrows(DotPage shape, int32_t shortest) {
+        for (int32_t length = shortest; length < shortest + 15; ++length) {
+            if (const Code code = Start({shape.bits, shape.line_bytes, shape.inks, length}))
+                return testing::AssertionFailure() << "code " << code << " for a length of " << length;
+            auto result =
+                PrintsOnce({shape.bits, shape.line_bytes, shape.inks, 3 * length + length / 2 + 1}, 3, 1 + length % 3);
+            if (!result) return result << ", grown from " << length;
+        }
+        return testing::AssertionSuccess();
+    }
+
     std::vector<int32_t> Feeds() const {
         std::vector<int32_t> feeds;
         for (const auto& command : samples::ParsePrinterCommands(output))

@@ -36,6 +36,7 @@ WeaveDesign LowerEdgeFromTheTop(const Interleave& head) {
 TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
     const Interleave heads[] = {
         {.nozzles = 7, .pitch = 4},
+        {.nozzles = 7, .pitch = 3},
         {.nozzles = 10, .pitch = 3, .planes = 2},
         {.nozzles = 7, .pitch = 4, .overlap = 2},
         {.nozzles = 16, .pitch = 3, .planes = 2, .overlap = 2},
@@ -59,6 +60,9 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
             design.Unit().commands.options = trial % 5 < 2 ? COMMAND_LONG_HEADERS : 0;
             const int32_t shortest = edges == 0 ? 1 : 2 * head.nozzles * head.pitch;
             EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength({head.bits_per_dot, 5, 3, 0}, shortest)) << trial;
+            EXPECT_TRUE(WeaveJob(test::OnPaper(design, PAPER_SOURCE_ENDLESS))
+                            .PrintsOnceAsThePageGrows({head.bits_per_dot, 5, 3, 0}, shortest))
+                << trial;
         }
     }
     EXPECT_THROW(InterleavedWeave({.nozzles = 5, .pitch = 1, .overlap = 3}), std::invalid_argument);
