@@ -95,6 +95,9 @@ PatternDesign Pattern(const Interleave& head) {
 WeaveDesign InterleavedWeave(const Interleave& head) {
     // A nozzle would be leading and trailing at once.
     if (2 * head.overlap > head.nozzles) throw std::invalid_argument("the overlaps at the head's two ends meet");
+    // Each plane takes its own source byte of every packed byte, and the engine packs no other count so.
+    if (std::ranges::find(PLANE_COUNTS, head.planes) == PLANE_COUNTS.end())
+        throw std::invalid_argument("the raster buffer packs no such number of planes");
     const Numbers inks = Counting(0, head.row_offsets.size());
     WeaveDesign design{.nozzle_counts = {head.nozzles}, .input_inks = inks, .output_inks = inks};
     design.Pattern() = Pattern(head);

@@ -68,6 +68,24 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
     EXPECT_THROW(InterleavedWeave({.nozzles = 5, .pitch = 1, .overlap = 3}), std::invalid_argument);
 }
 
+TEST(Weave, BuildsTheNumbersOfPlanesThatTheRasterBufferPacks) {
+    // A design has as many phases as planes.
+    const std::set<int> packed = {1, 2, 4, 8, 16};
+    for (int planes = 1; planes <= 17; ++planes) {
+        const Interleave head{.nozzles = 2 * planes, .pitch = 3, .planes = planes};
+        if (packed.contains(planes))
+            EXPECT_TRUE(WeaveJob(InterleavedWeave(head)).PrintsOnce({2, 9, 1, 30}, 5)) << planes;
+        else
+            EXPECT_THROW(InterleavedWeave(head), std::invalid_argument) << planes;
+    }
+    EXPECT_EQ(std::set(samples::PLANE_COUNTS.begin(), samples::PLANE_COUNTS.end()), packed);
+
+    WeaveDesign design = InterleavedWeave({.nozzles = 4, .pitch = 3, .planes = 2});
+    design.Unit().planes = 3;
+    design.Unit().page_resolution = 3 * design.Unit().commands.pass_resolution;
+    EXPECT_EQ(WeaveJob(design).Print({2, 1, 1, 9}), ERR_PLANE_LAYOUT);
+}
+
 TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
     // With one plane and a pitch of 1, the upper pass prints raster 0 and the body takes over at raster 1.
     for (const samples::Numbers& offsets : {samples::Numbers{0}, {4, 0, 7}}) {
