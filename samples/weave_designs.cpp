@@ -49,15 +49,27 @@ RuleDesign UpperEdge(const Interleave& head, int body_start) {
     return rule;
 }
 
+// As early as the lower passes, which begin up to a feed before it, still reach the page's end. A last raster of 0
+// would stand for the page's end and a first one of 0 for the lead-in's top, so a lower edge that would end there
+// begins a raster higher.
+int LowerStart(const Interleave& head) {
+    const int lower_start = -((head.nozzles - head.overlap) * head.pitch - head.Feed());
+    return lower_start + EdgePasses(head) - 1 == 0 ? lower_start - 1 : lower_start;
+}
+
+// A pass's rasters. With a lower edge also those from the first lower pass, which stands up to a feed above the lower
+// rule's start, to the page's end: on endless paper the pass waits there to see whether the page goes on.
+int RingSize(const Interleave& head) {
+    const int head_length = (head.nozzles - 1) * head.pitch + 1;
+    const int lower_reach = head.lower_edge ? -LowerStart(head) + head.Feed() - 1 : 0;
+    return std::max(head_length, lower_reach) + RowSpread(head);
+}
+
 PatternDesign Pattern(const Interleave& head) {
     const int feed = head.Feed();
     const int own_end = head.nozzles - head.overlap;
     const int body_start = head.upper_edge ? EdgePasses(head) : 0;
-    // As early as the lower passes, which begin up to a feed before it, still reach the page's end. A last raster of 0
-    // would stand for the page's end and a first one of 0 for the lead-in's top, so a lower edge that would end there
-    // begins a raster higher.
-    int lower_start = -(own_end * head.pitch - feed);
-    if (lower_start + EdgePasses(head) - 1 == 0) --lower_start;
+    const int lower_start = LowerStart(head);
     const int body_end = head.lower_edge ? lower_start - 1 : 0;
     const Numbers planes = Counting(1, static_cast<size_t>(head.planes));
 
@@ -83,11 +95,14 @@ PatternDesign Pattern(const Interleave& head) {
 WeaveDesign InterleavedWeave(const Interleave& head) {
     // A nozzle would be leading and trailing at once.
     if (2 * head.overlap > head.nozzles) throw std::invalid_argument("the overlaps at the head's two ends meet");
+    // Each plane takes its own source byte of every packed byte, and the engine packs no other count so.
+    if (std::ranges::find(PLANE_COUNTS, head.planes) == PLANE_COUNTS.end())
+        throw std::invalid_argument("the raster buffer packs no such number of planes");
     const Numbers inks = Counting(0, head.row_offsets.size());
     WeaveDesign design{.nozzle_counts = {head.nozzles}, .input_inks = inks, .output_inks = inks};
     design.Pattern() = Pattern(head);
     design.Paper().start_position = -design.Pattern().lead_in;
-    design.Paper().ring_size = (head.nozzles - 1) * head.pitch + 1 + RowSpread(head);
+    design.Paper().ring_size = RingSize(head);
 
     UnitDesign& unit = design.Unit();
     unit.bits_per_dot = head.bits_per_dot;

@@ -58,7 +58,7 @@ enum TaviErrorCode : int32_t {
     ERR_SET_VALUE_STATE = 1064,
     ERR_NO_ZERO_DATA = 1068,
     ERR_ZERO_POSITION_WITH_EDGE_SKIPPING = 1069,
-    ERR_POSITION_BEHIND_HEAD = 1080,
+    ERR_POSITION_BEHIND_HEAD = 1080,  // a new length needs a pass that the head has gone past
     ERR_FIXED_MASK_MODE = 1084,
     ERR_CORE_NO_HEAD_USE = 1086,
 

@@ -47,12 +47,17 @@ void PassEngine::Grow(int64_t print_length) {
     m_LengthChanged = true;
     // The last pass may have ended exactly with the page as it was.
     m_Progress.page_done = false;
+    // A pass that waited at the old end has its rasters in the ring only until the next one is stored.
+    RunPassLoop();
 }
 
 int64_t PassEngine::RastersNeeded() const {
     const LogicEngine& logic = m_Modules.logic;
     const int64_t needed = logic.GetPosition() + m_Modules.resource.params.ring_size + logic.Inks().smallest_offset;
-    return m_MayGrow ? needed : std::min(needed, m_Progress.print_length);
+    if (!m_MayGrow) return std::min(needed, m_Progress.print_length);
+    // Whether such a pass belongs to the page is known only once a band goes past the end, or the page ends. Waiting
+    // costs nothing: no raster past the end is stored before the page grows.
+    return needed < m_Progress.print_length ? needed : m_Progress.print_length + 1;
 }
 
 void PassEngine::RunPassLoop() {

@@ -10,6 +10,8 @@ namespace kova::microweave {
 struct PassLabels {
     int16_t t = 0;  // the column plane, from 1; 0 for none
     int16_t u = 0;
+
+    bool operator==(const PassLabels&) const = default;
 };
 
 // A rule laid onto a page: passes 0, 1, 2 and so on, whose feeds, nozzles and labels repeat. It can be asked about

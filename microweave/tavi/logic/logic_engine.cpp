@@ -41,7 +41,7 @@ void LogicEngine::SetLength(int64_t page_length) {
 
 void LogicEngine::Restart(size_t pattern_slot, RestartMode mode, int64_t value) {
     switch (mode) {
-        case RestartMode::NewLength: m_PageLength = value; return PlanPage(pattern_slot, 0, ERR_RESTART_PASS);
+        case RestartMode::NewLength: return Lengthen(pattern_slot, value);
         case RestartMode::NewStart:
             m_PassCounter = 0;
             m_StartShift = value;
@@ -71,6 +71,30 @@ void LogicEngine::PlanPage(size_t pattern_slot, int64_t start_shift, TaviErrorCo
         m_Plan = BuildPassPlan({*pattern, m_Layout, m_Inks, m_PageLength, start_shift});
         m_Resource.row_grid.Expand(m_Plan.nozzle_count);
         m_Position = BuildPass(m_PassCounter, no_pass);
+    });
+}
+
+// Of the passes gone by, only those that the page's end placed can change.
+void LogicEngine::Lengthen(size_t pattern_slot, int64_t page_length) {
+    const int64_t first_changed = std::min(m_Plan.RegionStart(REGION_TRANSITION), m_PassCounter);
+    const EngineVector<PassRecord> gone_by = BuildPasses(first_changed, m_PassCounter);
+    m_PageLength = page_length;
+    PlanPage(pattern_slot, 0, ERR_RESTART_PASS);
+    Require(std::ranges::equal(BuildPasses(first_changed, m_PassCounter), gone_by, &PassRecord::PrintsLike),
+            ERR_POSITION_BEHIND_HEAD);
+    // Building passes leaves the tables in the state of the last one.
+    BuildPass(m_PassCounter, ERR_RESTART_PASS);
+}
+
+// A pass that cannot be built is left empty.
+EngineVector<PassRecord> LogicEngine::BuildPasses(int64_t first, int64_t end) {
+    return Allocating(ERR_NO_MEMORY_PLAN, [&] {
+        EngineVector<PassRecord> passes(static_cast<size_t>(end - first));
+        for (int64_t number = first; number < end; ++number) {
+            PassRecord& pass = passes[static_cast<size_t>(number - first)];
+            if (!PassBuilder(m_Plan, m_Inks, m_Resource, pass).Build(number)) pass = {};
+        }
+        return passes;
     });
 }
 

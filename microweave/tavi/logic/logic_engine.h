@@ -31,6 +31,8 @@ public:
     // position before the first pass, which becomes the current one.
     int64_t StartPage(int64_t page_length, std::span<const uint8_t> ink_codes);
     void SetLength(int64_t page_length);
+    // A new length throws ERR_POSITION_BEHIND_HEAD when a pass before the current one is not the same in the new plan:
+    // it is gone by.
     void Restart(size_t pattern_slot, RestartMode mode, int64_t value);
     // Narrows the rasters that passes print, until the page is planned again. A negative value changes nothing.
     void SetWindow(int64_t first_raster, int64_t end_raster);
@@ -73,6 +75,8 @@ public:
 
 private:
     void PlanPage(size_t pattern_slot, int64_t start_shift, TaviErrorCode no_pass);
+    void Lengthen(size_t pattern_slot, int64_t page_length);
+    EngineVector<PassRecord> BuildPasses(int64_t first, int64_t end);
     int64_t BuildPass(int64_t pass, TaviErrorCode no_pass);
     int64_t PositionOf(const PassRecord& pass) const;
     int64_t FirstNozzle(int64_t head) const;

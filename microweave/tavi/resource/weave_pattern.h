@@ -19,6 +19,8 @@ struct NozzleRange {
     bool Contains(int32_t nozzle) const { return nozzle >= first && nozzle < end; }
     NozzleRange Moved(int32_t nozzles) const { return {first + nozzles, end + nozzles}; }
     NozzleRange Within(NozzleRange other) const { return {std::max(first, other.first), std::min(end, other.end)}; }
+
+    bool operator==(const NozzleRange&) const = default;
 };
 
 // A rule's code is its type + RULE_CODE_STEP x its parameter, a head number. So each type is also head 0's code.

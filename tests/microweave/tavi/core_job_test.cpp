@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "samples/microweave_container.h"
 #include "tests/microweave/tavi/weave_job.h"
@@ -14,16 +15,12 @@ namespace {
 using samples::InterleavedWeave;
 using samples::WeaveDesign;
 using test::DotPage;
+using test::OnPaper;
 using test::SolidDots;
 using test::WeaveJob;
 using Kind = samples::PrinterCommand::Kind;
 
 const DotPage PAGE = SolidDots({2, 3, 1, 61});
-
-WeaveDesign OnPaper(WeaveDesign design, int paper_source) {
-    design.Unit().papers = {{paper_source, design.Paper()}};
-    return design;
-}
 
 // `rasters` rasters of the page, from `first` on.
 DotPage Slice(DotPage page, int32_t first, int32_t rasters) {
@@ -91,6 +88,38 @@ TEST(CoreJob, GrowsAPageOfEndlessPaperWithItsData) {
     WeaveJob cut_paper(InterleavedWeave({.row_offsets = {2, 0}}));
     ASSERT_EQ(cut_paper.Start(Slice(page, 0, 60)), 0);
     EXPECT_EQ(cut_paper.Print(page, 0, 10), 1016);
+}
+
+TEST(CoreJob, GrowsAPageOfEndlessPaperOnlyBeforeItsLowerEdgeIsOut) {
+    // A lower pass that the page's end places stands up to 20 rasters above it, and up to 27 with a pitch of 4.
+    // With a ring of 19 it waits at the end, at 43 and at the 86 that the page grows to, to see whether the page goes
+    // on. With a pitch of 4 the ring of 25 lets it go before the end of 59, and a band past the end is refused, unless
+    // it comes in time.
+    struct Case {
+        int pitch;
+        int ring_size;
+        int32_t length;
+        TaviErrorCode code;
+    };
+    const DotPage page = SolidDots({2, 3, 1, 179});
+    for (const auto& [pitch, ring_size, length, code] :
+         {Case{3, 19, 43, TAVI_OK}, {3, 19, 44, TAVI_OK}, {4, 25, 59, ERR_POSITION_BEHIND_HEAD}}) {
+        WeaveDesign design =
+            OnPaper(InterleavedWeave({.nozzles = 7, .pitch = pitch, .lower_edge = true}), PAPER_SOURCE_ENDLESS);
+        design.Paper().ring_size = ring_size;
+        for (const int32_t band : {1, 2, 3}) {
+            WeaveJob job(design);
+            ASSERT_EQ(job.Start(Slice(page, 0, length)), 0);
+            ASSERT_EQ(job.StartPage(3), 0);
+            const TaviErrorCode expected = band < 3 ? code : TAVI_OK;
+            ASSERT_EQ(job.Draw(page, 0, length - length % band, band), 0) << length << ", " << band;
+            ASSERT_EQ(job.Draw(page, length - length % band, length + band, band), expected) << length << ", " << band;
+            if (expected) continue;
+            ASSERT_EQ(job.Draw(page, length + band, page.rasters, band), 0);
+            ASSERT_EQ(MW_EndPage(job.job), 0);
+            EXPECT_TRUE(job.HasPrinted(page, 3)) << length << ", " << band;
+        }
+    }
 }
 
 TEST(CoreJob, PlansAgainForALengthThatIsSetBeforeTheFirstPass) {

@@ -14,6 +14,11 @@ namespace kova::test {
 
 inline constexpr int32_t CORE_PATH = 0;
 
+inline samples::WeaveDesign OnPaper(samples::WeaveDesign design, int paper_source) {
+    design.Unit().papers = {{paper_source, design.Paper()}};
+    return design;
+}
+
 struct WeaveJob : TaviRig {
     explicit WeaveJob(samples::WeaveDesign design) {
         resources[microweave::WEAVE_RESOURCE_KEY] = BuildWeaveResource(design);
@@ -66,6 +71,18 @@ struct WeaveJob : TaviRig {
             auto result =
                 PrintsOnce({shape.bits, shape.line_bytes, shape.inks, rasters}, rasters % 37, 1 + rasters % 9);
             if (!result) return result;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // On endless paper, for each length from `shortest` on, pages that start so long and grow three times.
+    testing::AssertionResult PrintsOnceAsThePageGrows(DotPage shape, int32_t shortest) {
+        for (int32_t length = shortest; length < shortest + 15; ++length) {
+            if (const Code code = Start({shape.bits, shape.line_bytes, shape.inks, length}))
+                return testing::AssertionFailure() << "code " << code << " for a length of " << length;
+            auto result =
+                PrintsOnce({shape.bits, shape.line_bytes, shape.inks, 3 * length + length / 2 + 1}, 3, 1 + length % 3);
+            if (!result) return result << ", grown from " << length;
         }
         return testing::AssertionSuccess();
     }

@@ -36,6 +36,7 @@ WeaveDesign LowerEdgeFromTheTop(const Interleave& head) {
 TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
     const Interleave heads[] = {
         {.nozzles = 7, .pitch = 4},
+        {.nozzles = 7, .pitch = 3},
         {.nozzles = 10, .pitch = 3, .planes = 2},
         {.nozzles = 7, .pitch = 4, .overlap = 2},
         {.nozzles = 16, .pitch = 3, .planes = 2, .overlap = 2},
@@ -59,9 +60,30 @@ TEST(Weave, PrintsEveryDotOnceWithAndWithoutEdges) {
             design.Unit().commands.options = trial % 5 < 2 ? COMMAND_LONG_HEADERS : 0;
             const int32_t shortest = edges == 0 ? 1 : 2 * head.nozzles * head.pitch;
             EXPECT_TRUE(WeaveJob(design).PrintsOnceAtAnyLength({head.bits_per_dot, 5, 3, 0}, shortest)) << trial;
+            EXPECT_TRUE(WeaveJob(test::OnPaper(design, PAPER_SOURCE_ENDLESS))
+                            .PrintsOnceAsThePageGrows({head.bits_per_dot, 5, 3, 0}, shortest))
+                << trial;
         }
     }
     EXPECT_THROW(InterleavedWeave({.nozzles = 5, .pitch = 1, .overlap = 3}), std::invalid_argument);
+}
+
+TEST(Weave, BuildsTheNumbersOfPlanesThatTheRasterBufferPacks) {
+    // A design has as many phases as planes.
+    const std::set<int> packed = {1, 2, 4, 8, 16};
+    for (int planes = 1; planes <= 17; ++planes) {
+        const Interleave head{.nozzles = 2 * planes, .pitch = 3, .planes = planes};
+        if (packed.contains(planes))
+            EXPECT_TRUE(WeaveJob(InterleavedWeave(head)).PrintsOnce({2, 9, 1, 30}, 5)) << planes;
+        else
+            EXPECT_THROW(InterleavedWeave(head), std::invalid_argument) << planes;
+    }
+    EXPECT_EQ(std::set(samples::PLANE_COUNTS.begin(), samples::PLANE_COUNTS.end()), packed);
+
+    WeaveDesign design = InterleavedWeave({.nozzles = 4, .pitch = 3, .planes = 2});
+    design.Unit().planes = 3;
+    design.Unit().page_resolution = 3 * design.Unit().commands.pass_resolution;
+    EXPECT_EQ(WeaveJob(design).Print({2, 1, 1, 9}), ERR_PLANE_LAYOUT);
 }
 
 TEST(Weave, PrintsAnUpperEdgeOfOnePass) {
