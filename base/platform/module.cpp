@@ -2,11 +2,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include <map>
-#include <mutex>
-#include <new>
-#include <string>
 #else
 #include <dlfcn.h>
 #endif
@@ -25,21 +20,13 @@ void Pin(const void* inside) {
                        static_cast<LPCSTR>(inside), &module);
 }
 
-// One load of each path, for the process.
+// A load for the rest of the process. The path is resolved afresh by every load, as any LoadLibraryA resolves it, so
+// a relative one names a file in the current folder of the moment; a file that is already in the process is found
+// again at the cost of a count, which a pinned library no longer keeps. A pin that fails leaves this load's own count,
+// which nothing frees, so the library stays all the same, unless the host frees what it never loaded.
 HMODULE LoadForTheProcess(const char* path) {
-    static std::mutex lock;
-    static std::map<std::string, HMODULE, std::less<>> loaded;  // by the path as it was given
-
-    const std::lock_guard hold(lock);
-    if (const auto found = loaded.find(std::string_view(path)); found != loaded.end()) return found->second;
     const HMODULE module = LoadLibraryA(path);
-    if (!module) return nullptr;
-    Pin(module);
-    try {
-        loaded.emplace(path, module);
-    } catch (const std::bad_alloc&) {
-        // Pinned all the same: the next load of the path finds the module again.
-    }
+    if (module) Pin(module);
     return module;
 }
 
@@ -47,8 +34,7 @@ HMODULE LoadForTheProcess(const char* path) {
 
 void KeepThisLibraryLoaded() {
     static const char anchor = 0;  // an address inside this library
-    static const bool kept = (Pin(&anchor), true);
-    (void)kept;
+    Pin(&anchor);
 }
 #else
 void KeepThisLibraryLoaded() {}

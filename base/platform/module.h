@@ -8,8 +8,10 @@ enum class Residence {
     UntilUnloaded,
     // On Windows, for the rest of the process: a library that carries the compiler's C++ run-time cannot give back,
     // when it is unloaded, the thread-local slots and handles that the run-time took, so a process that loads and
-    // frees it again and again runs out of them. Each path is loaded once, pinned against any FreeLibrary, and shared
-    // by every Module that names it; unloading only forgets it. Elsewhere the same as UntilUnloaded.
+    // frees it again and again runs out of them. Every load is pinned against any FreeLibrary, and unloading only
+    // forgets it. The path names what it names at the moment of the load, a relative one in the current folder; a
+    // file that is already in the process is shared, while each other file stays too, with the run-time it carries.
+    // Elsewhere the same as UntilUnloaded.
     ForTheProcess,
 };
 
@@ -43,8 +45,8 @@ private:
 };
 
 // Keeps the library that holds the caller's copy of this code for the rest of the process, for the reason given at
-// Residence::ForTheProcess: a library calls it before it makes anything of its run-time's. On Windows only; elsewhere
-// it does nothing.
+// Residence::ForTheProcess: a library calls it while it is being loaded, so that not even a host that frees it
+// without using it loses anything. On Windows only; elsewhere it does nothing.
 void KeepThisLibraryLoaded();
 
 }  // namespace kova::platform

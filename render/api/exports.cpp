@@ -11,6 +11,10 @@ namespace {
 
 using kova::render::Instance;
 
+// Pinned while it is being loaded: what the run-time takes for a load is never given back, so a host that loads and
+// frees the library again and again, even without making an instance, would lose it every time.
+[[maybe_unused]] const bool g_KeptLoaded = (kova::platform::KeepThisLibraryLoaded(), true);
+
 // The Instance turns its own failures into codes; this is the last net, so that nothing is ever thrown at the host.
 template <typename... Parameters, typename... Arguments>
 KovaErrorCode Call(KovaHandle handle, KovaErrorCode (Instance::*function)(Parameters...), Arguments... arguments) {
@@ -20,8 +24,6 @@ KovaErrorCode Call(KovaHandle handle, KovaErrorCode (Instance::*function)(Parame
 
 template <typename Function, typename... Arguments>
 KovaErrorCode Create(KovaHandle* p_handle, Function create, Arguments... arguments) {
-    // Before the instance's first exception or thread-local: what the run-time takes for them is never given back.
-    kova::platform::KeepThisLibraryLoaded();
     if (!p_handle) return KOVA_ERR_PARAM_NOT_SUPPORT;
     return kova::CatchErrors([&] {
         auto instance = std::make_unique<KovaInstance>();

@@ -7,7 +7,8 @@ namespace kova::render {
 
 // A library that KOVA_KG loads by path and binds by name. No entry point may be called once this object is gone, so
 // every handle into it must be ended first. The library itself stays as platform::Residence::ForTheProcess says: on
-// Windows for the rest of the process, shared by every binding of its path; elsewhere until this object goes.
+// Windows for the rest of the process, shared by every binding whose path names the same file; elsewhere until this
+// object goes.
 class ModuleLoader {
 public:
     enum class BindResult { Bound = 0, NotLoaded = -1, EntryMissing = -2 };

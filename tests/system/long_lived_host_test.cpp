@@ -42,6 +42,7 @@ constexpr bool FIGURES_MEASURED = false;
 constexpr bool FIGURES_MEASURED = true;
 #endif
 
+constexpr int BARE_LOAD_CYCLES = FIGURES_MEASURED ? 1200 : 12;
 constexpr int INSTANCE_CYCLES = FIGURES_MEASURED ? 2000 : 40;
 #ifdef _WIN32
 constexpr int LIBRARY_CYCLES = 1200;
@@ -263,6 +264,16 @@ protected:
 };
 
 TEST_F(LongLivedHost, LivesThroughThousandsOfInstancesAndLoadsOfTheLibraryAndKeepsNothing) {
+    // First, while no instance has ever been made in the process: a host that only asks a question of the library.
+    RunCycles("loads of KOVA_KG without an instance", BARE_LOAD_CYCLES, [&](int cycle) {
+        platform::Module library;
+        decltype(&KOVA_GetErrDetails) get_details = nullptr;
+        EXPECT_TRUE(library.Load(KOVA_KG_PATH) && library.Bind("KOVA_GetErrDetails", get_details)) << "cycle " << cycle;
+        if (!get_details) return false;
+        const KovaErrorCode code = get_details(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(code, KOVA_ERR_PARAM_NOT_SUPPORT) << "cycle " << cycle;
+        return code == KOVA_ERR_PARAM_NOT_SUPPORT;
+    });
     {
         platform::Module library;
         ASSERT_TRUE(library.Load(KOVA_KG_PATH));

@@ -50,6 +50,77 @@ TEST(WindowsHost, NamesTheLibraryThatDoesNotLoadOrLacksAnEntryPoint) {
     }
 }
 
+int32_t KOVA_CALL Discard(void*, const uint8_t*, int32_t) {
+    return 1;
+}
+
+// A host that prints in one folder after another of its root, naming the INI file by the same relative path in each.
+// The libraries that it loads from there stay in the process and cannot be removed before it ends, so the root has a
+// fixed name, and each run removes what the last one left.
+class FolderHost {
+public:
+    FolderHost() {
+        std::filesystem::remove_all(m_Root);
+        std::filesystem::create_directory(m_Root);
+    }
+    ~FolderHost() {
+        std::filesystem::current_path(m_Started);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Root, ignored);
+    }
+
+    std::filesystem::path Path(const std::string& folder) const { return m_Root / folder; }
+
+    // Creates and deletes an instance in `folder`, and returns the creation's code.
+    KovaErrorCode CreateIn(const std::string& folder) const {
+        std::filesystem::current_path(Path(folder));
+        KovaHandle handle = nullptr;
+        const KovaErrorCode code = Kova().CreateInstance2(&handle, ".\\kova.ini", KOVA_SPOOL_BYTES,
+                                                          reinterpret_cast<KovaCallback>(Discard), nullptr);
+        if (code == KOVA_OK) {
+            EXPECT_EQ(Kova().DeleteInstance(handle), KOVA_OK) << folder;
+        }
+        return code;
+    }
+
+private:
+    const std::filesystem::path m_Started = std::filesystem::current_path();
+    const std::filesystem::path m_Root = std::filesystem::temp_directory_path() / "kova-test-relative-libraries";
+};
+
+TEST(WindowsHost, LoadsTheLibrariesThatARelativePathNamesInTheCurrentFolderOfEachCreation) {
+    const samples::SamplePrinter& built = BuiltSamplePrinter();
+    FolderHost host;
+    // A printer in `folder` whose INI file names its libraries in `libraries` below it, KOVA_MW by `microweave`.
+    const auto install = [&](const std::string& folder, const std::string& libraries, const std::string& microweave) {
+        const std::filesystem::path place = host.Path(folder) / libraries;
+        std::filesystem::create_directories(place);
+        samples::SamplePrinter printer = built;
+        printer.ini["HT"] = ".\\" + libraries + "KOVA_HT.dll";
+        printer.ini["MW"] = ".\\" + libraries + "KOVA_MW.dll";
+        printer.Write(host.Path(folder));
+        if (microweave.empty()) return;
+        std::filesystem::copy_file(built.ini.at("HT"), place / "KOVA_HT.dll");
+        std::filesystem::copy_file(microweave, place / "KOVA_MW.dll");
+    };
+    // Each round names its libraries by paths that are new to the process, so that its first creation loads them.
+    install("whole", "", built.ini.at("MW"));
+    install("lacking", "", MICROWEAVE_WITHOUT_ONE_EXPORT);
+    for (const char* folder : {"lacking", "whole", "lacking", "whole"})
+        EXPECT_EQ(host.CreateIn(folder), std::string(folder) == "whole" ? KOVA_OK : KOVA_ERR_FILE_INVALID) << folder;
+
+    install("whole", "lib\\", built.ini.at("MW"));
+    install("lacking", "lib\\", MICROWEAVE_WITHOUT_ONE_EXPORT);
+    for (const char* folder : {"whole", "lacking", "whole"})
+        EXPECT_EQ(host.CreateIn(folder), std::string(folder) == "whole" ? KOVA_OK : KOVA_ERR_FILE_INVALID) << folder;
+
+    // A library that is not there yet, and then is.
+    install("late", "lib\\", "");
+    EXPECT_EQ(host.CreateIn("late"), KOVA_ERR_FILE_OPEN);
+    install("late", "lib\\", built.ini.at("MW"));
+    EXPECT_EQ(host.CreateIn("late"), KOVA_OK);
+}
+
 TEST(WindowsHost, WritesItsLogsIntoTheFolderThatTheIniFileNames) {
     const struct {
         const char* folder;  // as the INI file gives it, in the host's directory
