@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -62,38 +63,16 @@ struct Holdings {
 };
 
 #ifdef _WIN32
-// The handles of this process, from the system's table of all handles, since GetProcessHandleCount answers 0 under
-// Wine.
+// The handles of this process, found by asking after each handle value in turn, up to more than a leak would reach in
+// these cycles. GetProcessHandleCount answers 0 under Wine, and the system's table of all handles, which would answer
+// at once, can bring down Wine's server when it is asked for while other processes start and end.
 int64_t CountHandles() {
-    struct HandleEntry {
-        ULONG owner;
-        UCHAR object_type;
-        UCHAR flags;
-        USHORT value;
-        void* object;
-        ACCESS_MASK access;
-    };
-    struct HandleTable {
-        ULONG count;
-        HandleEntry entries[1];
-    };
-    constexpr ULONG SYSTEM_HANDLE_INFORMATION = 16;
-    constexpr LONG STATUS_INFO_LENGTH_MISMATCH = static_cast<LONG>(0xC0000004);
-    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    static platform::Module ntdll;
-    static Query query = nullptr;
-    if (!query && !(ntdll.Load("ntdll.dll") && ntdll.Bind("NtQuerySystemInformation", query))) return -1;
-
-    std::vector<uint8_t> buffer(1 << 16);
-    LONG status = 0;
-    while ((status = query(SYSTEM_HANDLE_INFORMATION, buffer.data(), static_cast<ULONG>(buffer.size()), nullptr)) ==
-           STATUS_INFO_LENGTH_MISMATCH)
-        buffer.resize(buffer.size() * 2);
-    if (status < 0) return -1;
-    const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
-    const DWORD process = GetCurrentProcessId();
+    constexpr uintptr_t HANDLE_STEP = 4;  // handle values are multiples of 4, from 4
+    constexpr uintptr_t HANDLES_ASKED = 8192;
     int64_t count = 0;
-    for (ULONG i = 0; i < table->count; ++i) count += table->entries[i].owner == process;
+    DWORD flags = 0;
+    for (uintptr_t value = HANDLE_STEP; value <= HANDLES_ASKED * HANDLE_STEP; value += HANDLE_STEP)
+        count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
     return count;
 }
 
