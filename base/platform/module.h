@@ -9,9 +9,10 @@ enum class Residence {
     // On Windows, for the rest of the process: a library that carries the compiler's C++ run-time cannot give back,
     // when it is unloaded, the thread-local slots and handles that the run-time took, so a process that loads and
     // frees it again and again runs out of them. Every load is pinned against any FreeLibrary, and unloading only
-    // forgets it. The path names what it names at the moment of the load, a relative one in the current folder; a
-    // file that is already in the process is shared, while each other file stays too, with the run-time it carries.
-    // Elsewhere the same as UntilUnloaded.
+    // forgets it. A path that names a library already in the process gets that library, also after its file has been
+    // renamed away and replaced: the file is read at the first load alone. Each other file stays too, with the
+    // run-time it carries. A relative path is resolved as LoadLibraryA resolves it. Elsewhere the same as
+    // UntilUnloaded.
     ForTheProcess,
 };
 
