@@ -62,6 +62,15 @@ std::vector<std::string> TempDirectory::Find(std::string_view suffix) const {
     return names;
 }
 
+TempDirectory LibraryFolder(std::string_view name) {
+#ifdef _WIN32
+    return TempDirectory(std::filesystem::temp_directory_path() / name);
+#else
+    (void)name;
+    return TempDirectory();
+#endif
+}
+
 CurrentFolder::~CurrentFolder() {
     std::error_code ignored;
     std::filesystem::current_path(m_Started, ignored);

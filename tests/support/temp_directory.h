@@ -39,6 +39,11 @@ private:
     std::filesystem::path m_Path;
 };
 
+// A folder for a printer that keeps copies of the libraries in it. A library that a Windows process has loaded stays
+// until the process ends, so there the folder is the one of this name in the temporary folder, and the next run removes
+// what is left. Elsewhere it is fresh, as any other.
+TempDirectory LibraryFolder(std::string_view name);
+
 // Keeps the host's current folder of its construction, and returns there at destruction.
 class CurrentFolder {
 public:
