@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 namespace kova::platform {
@@ -42,6 +43,15 @@ PathKind GetPathKind(const char* path);
 // Whether a directory at a well-known place may receive print data. Where any user could have created it, it must
 // belong to the process's user or to root.
 bool IsTrustedDirectory(const char* path);
+
+enum class AbsolutePathResult { Made, TooLong, Unresolved };
+
+// Writes into `out`, with its terminating zero, the path that `path` names at this moment, to be used after the current
+// folder has moved on: a relative path is completed with the current folder. On Windows the system resolves it as it
+// does to open it, also in its drive-relative and rooted forms, "." and ".." steps included. Elsewhere "." steps are
+// dropped and ".." steps stay, since the folder before one may be a link. Unresolved stands for a null or empty path
+// and for a current folder that cannot be read. `out` holds "" unless the result is Made.
+AbsolutePathResult MakeAbsolutePath(const char* path, std::span<char> out);
 
 // fopen() that refuses directories.
 std::FILE* OpenStream(const char* path, const char* mode);

@@ -70,15 +70,16 @@ bool IsAbsolute(std::string_view directory) {
     return first_separator == 0 || directory.substr(0, first_separator).ends_with(':');
 }
 
-// Takes the last level off `directory`, which ends in a separator. A relative directory may run out of levels: when
-// it is empty or ends in "../", false tells the caller to keep the step. "./" is no level and goes on the way.
+// Takes the last level off `directory`, which ends in a separator. When it ends in "../", which is a step up already,
+// or when a relative directory runs out of levels, false tells the caller to keep the step. "./" is no level and goes
+// on the way.
 bool TakeLevel(std::string& directory, bool relative) {
     while (!directory.empty()) {
         const std::string_view without_separator = std::string_view(directory).substr(0, directory.size() - 1);
         const size_t parent_end = without_separator.find_last_of(PATH_SEPARATORS);
         const size_t level_start = parent_end == NOWHERE ? 0 : parent_end + 1;
         const std::string_view level = without_separator.substr(level_start);
-        if (relative && level == "..") return false;
+        if (level == "..") return false;
         const bool was_a_level = !relative || level != ".";
         directory.resize(level_start);
         if (was_a_level) return true;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/platform/path.h"
 #include "render/api/ini_settings.h"
 #include "render/api/instance.h"
 
@@ -73,13 +74,20 @@ KovaErrorCode Instance::Create(const char* ini_path, int32_t spool_func_type, Ko
                     "inifile not open ->%s\n", ini_path);
     m_Check.Require(StrLength(ini_path, platform::PATH_CAPACITY).has_value(), KOVA_ERR_BUFFER,
                     "inifile path GetLength fail\n");
-    const IniSettings settings = ReadIniSettings(ini_path);
+    // Everything that the instance opens later, at a job or a page, is then the file that its INI file named now.
+    char absolute_ini_path[platform::PATH_CAPACITY];
+    const platform::AbsolutePathResult made = platform::MakeAbsolutePath(ini_path, absolute_ini_path);
+    m_Check.Require(made != platform::AbsolutePathResult::Unresolved, KOVA_ERR_BUFFER,
+                    "current path GetLength() fail\n");
+    m_Check.Require(made == platform::AbsolutePathResult::Made, KOVA_ERR_BUFFER, "inifile path GetLength fail\n");
+
+    const IniSettings settings = ReadIniSettings(absolute_ini_path);
     UseIniFolders(m_Logger, settings);
     LoadParameters(settings);
 
     const int32_t type = ChooseSpoolType(m_Params, spool_func_type, m_Check);
     m_Check.Supported(callback, "spool func is KV_NULL");
-    if (const std::string path = ReadSpoolTypeCommandPath(ini_path, type); !path.empty()) {
+    if (const std::string path = ReadSpoolTypeCommandPath(absolute_ini_path, type); !path.empty()) {
         if (const KovaErrorCode code = m_Params.SetText(PARAM_COMMAND_RESOURCE_PATH, path.c_str())) return code;
     }
     return CreateJobController(type, callback, user_data);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace kova::test {
 
@@ -12,6 +13,12 @@ TempDirectory::TempDirectory() {
     do {
         m_Path = std::filesystem::temp_directory_path() / ("kova-test-" + std::to_string(random()));
     } while (!std::filesystem::create_directory(m_Path));
+}
+
+TempDirectory::TempDirectory(std::filesystem::path fixed) : m_Path(std::move(fixed)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
+    std::filesystem::create_directories(m_Path);
 }
 
 TempDirectory::~TempDirectory() {
@@ -53,6 +60,25 @@ std::vector<std::string> TempDirectory::Find(std::string_view suffix) const {
     }
     std::ranges::sort(names);
     return names;
+}
+
+TempDirectory LibraryFolder(std::string_view name) {
+#ifdef _WIN32
+    return TempDirectory(std::filesystem::temp_directory_path() / name);
+#else
+    (void)name;
+    return TempDirectory();
+#endif
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(m_Started, ignored);
+}
+
+void CurrentFolder::MoveTo(const std::filesystem::path& folder) const {
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
 }
 
 }  // namespace kova::test

@@ -13,6 +13,9 @@ namespace kova::test {
 class TempDirectory {
 public:
     TempDirectory();
+    // At a fixed place, emptied first: for a library that a Windows process loads from there, which stays until the
+    // process ends, and which the next run then removes.
+    explicit TempDirectory(std::filesystem::path fixed);
     ~TempDirectory();
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
@@ -34,6 +37,26 @@ public:
 
 private:
     std::filesystem::path m_Path;
+};
+
+// A folder for a printer that keeps copies of the libraries in it. A library that a Windows process has loaded stays
+// until the process ends, so there the folder is the one of this name in the temporary folder, and the next run removes
+// what is left. Elsewhere it is fresh, as any other.
+TempDirectory LibraryFolder(std::string_view name);
+
+// Keeps the host's current folder of its construction, and returns there at destruction.
+class CurrentFolder {
+public:
+    CurrentFolder() = default;
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+    // Creates the folder first when it is missing.
+    void MoveTo(const std::filesystem::path& folder) const;
+
+private:
+    const std::filesystem::path m_Started = std::filesystem::current_path();
 };
 
 }  // namespace kova::test

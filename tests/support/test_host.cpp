@@ -88,7 +88,8 @@ TestHost::~TestHost() {
 
 KovaErrorCode TestHost::Create(int32_t spool_type) {
     const std::string ini = printer.Write(directory.Path());
-    return Kova().CreateInstance2(&handle, ini.c_str(), spool_type, Callbacks::For(spool_type), this);
+    return Kova().CreateInstance2(&handle, (ini_path.empty() ? ini : ini_path).c_str(), spool_type,
+                                  Callbacks::For(spool_type), this);
 }
 
 KovaErrorCode TestHost::Begin(int32_t mode, int32_t spool_type) {

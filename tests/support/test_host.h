@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,8 @@ const samples::SamplePrinter& BuiltSamplePrinter();
 class TestHost {
 public:
     TestHost() = default;
+    // For a printer that keeps copies of the libraries in `directory`, which is then LibraryFolder(name).
+    explicit TestHost(std::string_view library_folder_name) : directory(LibraryFolder(library_folder_name)) {}
     TestHost(const TestHost&) = delete;
     ~TestHost();
 
@@ -86,6 +89,8 @@ public:
     // Logs, and with them Message(), and dumps all go to `directory`.
     void EnableLogs() { printer.ini["OR"] = directory.Path(); }
     void EnableDumps() { printer.ini["IB"] = directory.Path(); }
+    // How Create() names the INI file; empty for its full path.
+    std::string ini_path;
 
     // Writes the printer into `directory` and creates the instance, with the callback that the type takes.
     KovaErrorCode Create(int32_t spool_type = KOVA_SPOOL_BYTES);

@@ -1,6 +1,8 @@
 // What a Windows host meets when its INI file names libraries that do not load, or folders by drive letter.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <filesystem>
 #include <string>
 
@@ -54,38 +56,31 @@ int32_t KOVA_CALL Discard(void*, const uint8_t*, int32_t) {
     return 1;
 }
 
+// Creates and deletes an instance through this INI path, and returns the creation's code.
+KovaErrorCode CreateAndDelete(const std::string& ini_path) {
+    KovaHandle handle = nullptr;
+    const KovaErrorCode code = Kova().CreateInstance2(&handle, ini_path.c_str(), KOVA_SPOOL_BYTES,
+                                                      reinterpret_cast<KovaCallback>(Discard), nullptr);
+    if (code == KOVA_OK) {
+        EXPECT_EQ(Kova().DeleteInstance(handle), KOVA_OK) << ini_path;
+    }
+    return code;
+}
+
 // A host that prints in one folder after another of its root, naming the INI file by the same relative path in each.
-// The libraries that it loads from there stay in the process and cannot be removed before it ends, so the root has a
-// fixed name, and each run removes what the last one left.
 class FolderHost {
 public:
-    FolderHost() {
-        std::filesystem::remove_all(m_Root);
-        std::filesystem::create_directory(m_Root);
-    }
-    ~FolderHost() {
-        std::filesystem::current_path(m_Started);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
-    }
-
-    std::filesystem::path Path(const std::string& folder) const { return m_Root / folder; }
+    std::filesystem::path Path(const std::string& folder) const { return m_Root.Path(folder); }
 
     // Creates and deletes an instance in `folder`, and returns the creation's code.
     KovaErrorCode CreateIn(const std::string& folder) const {
-        std::filesystem::current_path(Path(folder));
-        KovaHandle handle = nullptr;
-        const KovaErrorCode code = Kova().CreateInstance2(&handle, ".\\kova.ini", KOVA_SPOOL_BYTES,
-                                                          reinterpret_cast<KovaCallback>(Discard), nullptr);
-        if (code == KOVA_OK) {
-            EXPECT_EQ(Kova().DeleteInstance(handle), KOVA_OK) << folder;
-        }
-        return code;
+        m_Current.MoveTo(Path(folder));
+        return CreateAndDelete(".\\kova.ini");
     }
 
 private:
-    const std::filesystem::path m_Started = std::filesystem::current_path();
-    const std::filesystem::path m_Root = std::filesystem::temp_directory_path() / "kova-test-relative-libraries";
+    const TempDirectory m_Root = LibraryFolder("kova-test-relative-libraries");
+    const CurrentFolder m_Current;
 };
 
 TEST(WindowsHost, LoadsTheLibrariesThatARelativePathNamesInTheCurrentFolderOfEachCreation) {
@@ -119,6 +114,32 @@ TEST(WindowsHost, LoadsTheLibrariesThatARelativePathNamesInTheCurrentFolderOfEac
     EXPECT_EQ(host.CreateIn("late"), KOVA_ERR_FILE_OPEN);
     install("late", "lib\\", built.ini.at("MW"));
     EXPECT_EQ(host.CreateIn("late"), KOVA_OK);
+}
+
+// Windows looks for a library of a relative path, folders and all, first beside the host program.
+TEST(WindowsHost, LoadsTheLibrariesBesideARelativeIniPathRatherThanThoseOfTheSamePathBesideTheProgram) {
+    const samples::SamplePrinter& built = BuiltSamplePrinter();
+    const std::string printer_folder = "kova-test-printer-with-a-decoy";
+    char program[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
+    const TempDirectory decoy(std::filesystem::path(program).parent_path() / printer_folder);
+    std::filesystem::copy_file(MICROWEAVE_WITHOUT_ONE_EXPORT, decoy.Path("KOVA_MW.dll"));
+
+    const TempDirectory host_folder = LibraryFolder("kova-test-host-of-a-decoy");
+    const std::filesystem::path place = host_folder.Path(printer_folder);
+    std::filesystem::create_directory(place);
+    samples::SamplePrinter printer = built;
+    for (const char* key : {"HT", "MW"}) {
+        const std::filesystem::path library = built.ini.at(key);
+        std::filesystem::copy_file(library, place / library.filename());
+        printer.ini[key] = ".\\" + library.filename().string();
+    }
+    printer.Write(place);
+
+    const CurrentFolder current;
+    current.MoveTo(host_folder.Path());
+    for (const std::string& ini_path : {printer_folder + "\\kova.ini", ".\\" + printer_folder + "\\kova.ini"})
+        EXPECT_EQ(CreateAndDelete(ini_path), KOVA_OK) << ini_path;
 }
 
 TEST(WindowsHost, WritesItsLogsIntoTheFolderThatTheIniFileNames) {

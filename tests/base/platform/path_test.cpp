@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_directory.h"
 
@@ -43,6 +46,45 @@ TEST(TrustedDirectory, IsAFolderOfTheUserOrOfRoot) {
     std::filesystem::create_directory_symlink(others, link_to_others);
     EXPECT_FALSE(IsTrustedDirectory(link_to_others.c_str()));
 #endif
+}
+
+// The absolute path must name the file that the relative one named, also after the current folder has moved on.
+TEST(AbsolutePath, NamesWhatTheRelativePathNamedWhereverTheCurrentFolderGoes) {
+    const test::TempDirectory directory;
+    std::filesystem::create_directories(directory.Path("a/b"));
+    const std::vector<std::string> relative_paths = {
+        "one.ini",          "./two.ini", "a/./b/three.ini", "a/b/../four.ini",
+#ifndef _WIN32
+        "link/../five.ini",  // beside the folder that the link leads to
+#endif
+    };
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink(directory.Path("a/b"), directory.Path("link"));
+#endif
+    const test::CurrentFolder current;
+    current.MoveTo(directory.Path());
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::vector<std::string> absolute_paths;
+    for (const std::string& path : relative_paths) {
+        std::ofstream(path) << path;
+        char absolute[PATH_CAPACITY];
+        EXPECT_EQ(MakeAbsolutePath(path.c_str(), absolute), AbsolutePathResult::Made) << path;
+        absolute_paths.emplace_back(absolute);
+    }
+    current.MoveTo(directory.Path("a"));
+    for (size_t i = 0; i < relative_paths.size(); ++i) {
+        EXPECT_TRUE(std::filesystem::path(absolute_paths[i]).is_absolute()) << absolute_paths[i];
+        std::string read;
+        std::getline(std::ifstream(absolute_paths[i]), read);
+        EXPECT_EQ(read, relative_paths[i]) << absolute_paths[i];
+    }
+    EXPECT_EQ(absolute_paths[1], (started / "two.ini").string());
+
+    char small[12] = "x";
+    EXPECT_EQ(MakeAbsolutePath("kova.ini", small), AbsolutePathResult::TooLong);
+    EXPECT_STREQ(small, "");
+    for (const char* nothing : {"", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(MakeAbsolutePath(nothing, small), AbsolutePathResult::Unresolved);
 }
 
 }  // namespace

@@ -91,6 +91,13 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
     EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() + 1), "x");
 }
 
+// The comparable form of a path that names a file in a tree without links.
+std::string Normal(const std::filesystem::path& folder, std::string path) {
+    std::ranges::replace(path, '\\', '/');
+    return (folder / path).lexically_normal().string();
+}
+
+// And the INI path made absolute first, as an instance does, gives the same file.
 TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
     const test::TempDirectory directory;
     const struct {
@@ -119,6 +126,10 @@ TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
         directory.Write(std::filesystem::path("w").append(ini).lexically_normal().string(),
                         std::string("PM=") + c.value);
         EXPECT_EQ(ReadIniPath(c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
+        char absolute_ini[platform::PATH_CAPACITY];
+        ASSERT_EQ(platform::MakeAbsolutePath(c.ini, absolute_ini), platform::AbsolutePathResult::Made);
+        EXPECT_EQ(Normal({}, ReadIniPath(absolute_ini, "", "PM")), Normal(std::filesystem::current_path(), c.resolved))
+            << absolute_ini << " " << c.value;
     }
     // An INI path without a directory is in the current one, which the value's step keeps, with this platform's
     // separator.

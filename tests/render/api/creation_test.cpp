@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "base/platform/path.h"
@@ -118,6 +120,16 @@ TEST(Creation, RefusesBadArguments) {
     EXPECT_EQ(Kova().CreateInstance(&handle, (ini + "x").c_str(), Discard, nullptr), KOVA_ERR_FILE_OPEN);
     EXPECT_EQ(Kova().CreateInstance(&handle, (long_path + "/kova.ini").c_str(), Discard, nullptr), KOVA_ERR_BUFFER);
     EXPECT_EQ(handle, nullptr);
+
+    // Too long with the current folder in front, which a Windows current folder can still be.
+    std::filesystem::path deep = directory.Path();
+    while (deep.string().size() < platform::PATH_CAPACITY - 9) deep /= "d";
+    const CurrentFolder current;
+    current.MoveTo(deep);
+    std::ofstream("kova.ini").close();
+    EXPECT_EQ(Kova().CreateInstance(&handle, "kova.ini", Discard, nullptr), KOVA_ERR_BUFFER);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_TRUE(std::filesystem::remove("kova.ini"));  // not left open
 }
 
 // As a Windows editor may save it: a byte-order mark, and the print-mode container's key first.
