@@ -17,6 +17,20 @@ std::unique_ptr<HalftoneProcessor> MakeProcessor(const JobContext& context, bool
     return std::make_unique<StackedHalftoneProcessor>(context, StackedHalftoneProcessor::Purpose::PageImage);
 }
 
+// For each image of the page, the channels that the printer gets as the host holds them: all but the attributes, which
+// go as none where the host leaves them out.
+std::vector<ChannelSet> ChannelsSent(const HSCtrl& page) {
+    std::vector<ChannelSet> sent;
+    for (const IMAGE_INFO& image : page.Images()) {
+        const auto channels = ChannelsOf(image);
+        ChannelSet& image_sent = sent.emplace_back();
+        for (size_t channel = 0; channel < channels.size(); ++channel) {
+            image_sent.set(channel, channels[channel] != CHANNEL_INTENT);
+        }
+    }
+    return sent;
+}
+
 }  // namespace
 
 std::unique_ptr<HalftoneProcessor> Vx9JobCtrl::CreateHalftoneProcessor() {
@@ -59,11 +73,11 @@ KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band) {
 
 // The printer gets the host's pixels as they are, every channel but the attributes.
 std::vector<ChannelSet> Vx9JobCtrl::RequiredChannels() const {
-    std::vector<ChannelSet> read = BandRoad::RequiredChannels();
-    if (!m_Output || !Output().IsPrinterDataOn()) return read;
+    std::vector<ChannelSet> required = BandRoad::RequiredChannels();
+    if (!m_Output || !Output().IsPrinterDataOn()) return required;
     const std::vector<ChannelSet> sent = ChannelsSent(m_Context.description);
-    for (size_t image = 0; image < read.size(); ++image) read[image] |= sent[image];
-    return read;
+    for (size_t image = 0; image < required.size(); ++image) required[image] |= sent[image];
+    return required;
 }
 
 KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
