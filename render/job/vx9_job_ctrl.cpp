@@ -1,5 +1,6 @@
 #include "render/job/vx9_job_ctrl.h"
 
+#include <string>
 #include <utility>
 
 #include "base/util/arithmetic.h"
@@ -31,6 +32,44 @@ std::vector<ChannelSet> ChannelsSent(const HSCtrl& page) {
     return sent;
 }
 
+// How the printer gets the pixels of an image as the host describes it: in 8 bits, and planes as whole pixels.
+IMAGE_INFO AsSent(const IMAGE_INFO& host_image) {
+    IMAGE_INFO image = AfterReduction(host_image);
+    if (image.bytes_for_next_pixel == 1) image.bytes_for_next_pixel = image.data_ch_num;
+    return image;
+}
+
+// What a refusal calls an image that the printer cannot take.
+std::string KindOf(const IMAGE_INFO& host_image, const IMAGE_INFO& sent) {
+    const int32_t channels = sent.data_ch_num;
+    std::string kind;
+    switch (sent.data_type) {
+        case KOVA_DATA_RGB: kind = "RGB"; break;
+        case KOVA_DATA_CMYK: kind = Contains(ChannelsOf(sent), CHANNEL_INTENT) ? "CMYK with intent" : "CMYK"; break;
+        case KOVA_DATA_INK: kind = "an image of " + std::to_string(channels) + " inks"; break;
+        case KOVA_DATA_GRAY: kind = ChannelsOf(sent).front() == KOVA_CH_CCC ? "a CCC image" : "a gray image"; break;
+        case KOVA_HALFTONE_DIRECT: return std::to_string(-host_image.bytes_for_next_pixel) + "-bit ready-made dots";
+        default: return "data type " + std::to_string(host_image.data_type);
+    }
+    // A kind that the printer takes in whole pixels is refused for the size of its pixels.
+    IMAGE_INFO whole_pixels = sent;
+    whole_pixels.bytes_for_next_pixel = channels;
+    if (Vx9PageOutput::Carries(whole_pixels)) {
+        kind += " in pixels of " + std::to_string(sent.bytes_for_next_pixel) + " bytes";
+    }
+    return kind;
+}
+
+// Before the page sends a byte: a page whose bands could only be refused would otherwise print blank.
+void CheckPageImages(const Checker& check, const HSCtrl& page) {
+    for (int32_t index = 0; index < CountSupportedImages(page); ++index) {
+        const IMAGE_INFO& host_image = page.HostImages()[static_cast<size_t>(index)];
+        const IMAGE_INFO sent = AsSent(host_image);
+        check.Require(Vx9PageOutput::Carries(sent), KOVA_ERR_PARAM, "IMAGE_INFO[%d]: a page image cannot carry %s\n",
+                      index, KindOf(host_image, sent).c_str());
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<HalftoneProcessor> Vx9JobCtrl::CreateHalftoneProcessor() {
@@ -54,6 +93,10 @@ std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallbac
 }
 
 KovaErrorCode Vx9JobCtrl::StartPage() {
+    if (const KovaErrorCode code =
+            m_Context.RunChecks([this](const Checker& check) { CheckPageImages(check, m_Context.description); })) {
+        return code;
+    }
     if (const KovaErrorCode code = HasLayers() != m_Stacked ? ChangeProcessor(HasLayers()) : KOVA_OK) return code;
     m_UnsampledReducer.StartPage();
     m_NextUnsampledRow = 0;

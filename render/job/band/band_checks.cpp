@@ -9,12 +9,6 @@
 namespace kova::render {
 namespace {
 
-// The other images come last, and have no band record.
-int CountSupportedImages(const HSCtrl& page) {
-    return static_cast<int>(std::ranges::count_if(
-        page.Images(), [&](const IMAGE_INFO& image) { return Contains(page.Limits().data_types, image.data_type); }));
-}
-
 int32_t ClipHeight(const area_info& area) {
     return Height(HasClip(area) ? area.clip_rect : area.band_rect);
 }
@@ -88,6 +82,11 @@ std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& pa
     }
     for (const CCC& ccc : page.Cccs()) read[static_cast<size_t>(ccc.image_index)].set(0);
     return read;
+}
+
+int CountSupportedImages(const HSCtrl& page) {
+    return static_cast<int>(std::ranges::count_if(
+        page.Images(), [&](const IMAGE_INFO& image) { return Contains(page.Limits().data_types, image.data_type); }));
 }
 
 void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> required,

@@ -22,6 +22,9 @@ using ChannelSet = std::bitset<KOVA_INK_NUM_MAX>;
 // record names. A host may leave the others out, the attribute channel among them.
 std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& page);
 
+// The images of a data type that the page lists as supported. They come first, and have a band record each.
+int CountSupportedImages(const HSCtrl& page);
+
 // The number of records, and each one's area index, channel pointers and stride. `required` holds, for each image, the
 // channels that printing reads or sends, whose pointers the host may not leave null.
 void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> required,

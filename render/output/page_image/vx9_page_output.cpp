@@ -19,6 +19,11 @@ std::optional<PixelType> PixelTypeOf(const IMAGE_INFO& image) {
 
 }  // namespace
 
+bool Vx9PageOutput::Carries(const IMAGE_INFO& image) {
+    const auto type = PixelTypeOf(image);
+    return type && image.bytes_for_next_pixel == BytesPerPixel(*type) && BandCompressor::HasChunkForm(*type);
+}
+
 KovaErrorCode Vx9PageOutput::PreparePage() {
     if (const KovaErrorCode code = SetPageImageParameters(Context().params, Context().description.Images().front())) {
         return code;
@@ -45,10 +50,7 @@ KovaErrorCode Vx9PageOutput::SendBandImage(const IMAGE_INFO& image, const KOVA_R
                          .top = band_rect.top,
                          .resolution = image.image_res_x};
     // Refused here, since held lines would otherwise only fail the page's end.
-    if (!pixels || image.bytes_for_next_pixel != BytesPerPixel(*type) || !BandCompressor::HasChunkForm(*type) ||
-        stride < view.LineBytes()) {
-        return KOVA_ERR_PARAM;
-    }
+    if (!pixels || !Carries(image) || stride < view.LineBytes()) return KOVA_ERR_PARAM;
     return m_Page.AddBand(view);
 }
 
