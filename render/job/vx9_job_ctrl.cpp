@@ -142,15 +142,28 @@ KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
     return SendImages(band);
 }
 
+// A band that is refused leaves nothing of itself in the page: every image is laid out and checked before the first
+// is sent.
 KovaErrorCode Vx9JobCtrl::SendImages(const Band& band) {
+    struct Sent {
+        IMAGE_INFO description;
+        BandImage image;
+    };
+    std::vector<Sent> images;
     for (size_t index = 0; index < band.images.size() && band.images[index].line_stride > 0; ++index) {
-        BandImage image = band.images[index];
+        Sent& sent =
+            images.emplace_back(Sent{AfterReduction(m_Context.description.Images()[index]), band.images[index]});
         if (const KovaErrorCode code =
-                Output().IsPrinterDataOn() ? InterleaveChannels(image, m_Interleaved) : KOVA_OK) {
+                Output().IsPrinterDataOn() ? InterleaveChannels(sent.image, m_Interleaved[index]) : KOVA_OK) {
             return code;
         }
-        IMAGE_INFO description = AfterReduction(m_Context.description.Images()[index]);
-        description.bytes_for_next_pixel = image.pixel_step;
+        sent.description.bytes_for_next_pixel = sent.image.pixel_step;
+        if (const KovaErrorCode code = Output().CheckBandImage(sent.description, sent.image.area.rect,
+                                                               sent.image.channels.front(), sent.image.line_stride)) {
+            return code;
+        }
+    }
+    for (const auto& [description, image] : images) {
         if (const KovaErrorCode code =
                 Output().SendBandImage(description, image.area.rect, image.channels.front(), image.line_stride)) {
             return code;

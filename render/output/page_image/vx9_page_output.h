@@ -18,7 +18,11 @@ public:
     // pixels of just that size.
     static bool Carries(const IMAGE_INFO& image);
 
-    // One image's band. `image` describes the pixels at `pixels`; KOVA_ERR_PARAM unless the page image carries them.
+    // One image's band. `image` describes the pixels at `pixels`; KOVA_ERR_PARAM unless the page image carries them
+    // and the lines hold them.
+    KovaErrorCode CheckBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
+                                 size_t stride) const;
+    // The same band, checked again and sent.
     KovaErrorCode SendBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
                                 size_t stride);
 
