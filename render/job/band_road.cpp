@@ -52,7 +52,7 @@ KovaErrorCode BandRoad::StartPage() {
     m_NextRow = 0;
     m_NextHostRow = 0;
     m_Reducer.StartPage();
-    m_ChannelsRead = RequiredChannels();
+    m_RequiredChannels = RequiredChannels();
 
     InkOrder inks;
     const bool repeat_mode = m_Output && m_Output->InRepeatMode();
@@ -93,8 +93,8 @@ KovaErrorCode BandRoad::BandOut(std::span<const area_info> areas, std::span<cons
 
 KovaErrorCode BandRoad::PrepareBand(const BandRecords& host, Band& band) {
     const HSCtrl& page = m_Context.description;
-    if (const KovaErrorCode code =
-            m_Context.RunChecks([&](const Checker& check) { CheckBandRecords(check, page, m_ChannelsRead, host); })) {
+    if (const KovaErrorCode code = m_Context.RunChecks(
+            [&](const Checker& check) { CheckBandRecords(check, page, m_RequiredChannels, host); })) {
         return code;
     }
 

@@ -77,7 +77,7 @@ private:
     int64_t m_NextHostRow = 0;  // the same in the host's rows, which sampling does not scale
     SampleCopies m_SampleCopies;
     DepthReducer m_Reducer;
-    std::vector<ChannelSet> m_ChannelsRead;  // of the page's images
+    std::vector<ChannelSet> m_RequiredChannels;  // of the page's images
 };
 
 }  // namespace kova::render

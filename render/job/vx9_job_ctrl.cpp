@@ -1,5 +1,6 @@
 #include "render/job/vx9_job_ctrl.h"
 
+#include <string>
 #include <utility>
 
 #include "base/util/arithmetic.h"
@@ -15,6 +16,58 @@ namespace {
 std::unique_ptr<HalftoneProcessor> MakeProcessor(const JobContext& context, bool stacked) {
     if (!stacked) return std::make_unique<NormalHalftoneProcessor>(context);
     return std::make_unique<StackedHalftoneProcessor>(context, StackedHalftoneProcessor::Purpose::PageImage);
+}
+
+// For each image of the page, the channels that the printer gets as the host holds them: all but the attributes, which
+// go as none where the host leaves them out.
+std::vector<ChannelSet> ChannelsSent(const HSCtrl& page) {
+    std::vector<ChannelSet> sent;
+    for (const IMAGE_INFO& image : page.Images()) {
+        const auto channels = ChannelsOf(image);
+        ChannelSet& image_sent = sent.emplace_back();
+        for (size_t channel = 0; channel < channels.size(); ++channel) {
+            image_sent.set(channel, channels[channel] != CHANNEL_INTENT);
+        }
+    }
+    return sent;
+}
+
+// How the printer gets the pixels of an image as the host describes it: in 8 bits, and planes as whole pixels.
+IMAGE_INFO AsSent(const IMAGE_INFO& host_image) {
+    IMAGE_INFO image = AfterReduction(host_image);
+    if (image.bytes_for_next_pixel == 1) image.bytes_for_next_pixel = image.data_ch_num;
+    return image;
+}
+
+// What a refusal calls an image that the printer cannot take.
+std::string KindOf(const IMAGE_INFO& host_image, const IMAGE_INFO& sent) {
+    const int32_t channels = sent.data_ch_num;
+    std::string kind;
+    switch (sent.data_type) {
+        case KOVA_DATA_RGB: kind = "RGB"; break;
+        case KOVA_DATA_CMYK: kind = Contains(ChannelsOf(sent), CHANNEL_INTENT) ? "CMYK with intent" : "CMYK"; break;
+        case KOVA_DATA_INK: kind = "an image of " + std::to_string(channels) + " inks"; break;
+        case KOVA_DATA_GRAY: kind = ChannelsOf(sent).front() == KOVA_CH_CCC ? "a CCC image" : "a gray image"; break;
+        case KOVA_HALFTONE_DIRECT: return std::to_string(-host_image.bytes_for_next_pixel) + "-bit ready-made dots";
+        default: return "data type " + std::to_string(host_image.data_type);
+    }
+    // A kind that the printer takes in whole pixels is refused for the size of its pixels.
+    IMAGE_INFO whole_pixels = sent;
+    whole_pixels.bytes_for_next_pixel = channels;
+    if (Vx9PageOutput::Carries(whole_pixels)) {
+        kind += " in pixels of " + std::to_string(sent.bytes_for_next_pixel) + " bytes";
+    }
+    return kind;
+}
+
+// Before the page sends a byte: a page whose bands could only be refused would otherwise print blank.
+void CheckPageImages(const Checker& check, const HSCtrl& page) {
+    for (int32_t index = 0; index < CountSupportedImages(page); ++index) {
+        const IMAGE_INFO& host_image = page.HostImages()[static_cast<size_t>(index)];
+        const IMAGE_INFO sent = AsSent(host_image);
+        check.Require(Vx9PageOutput::Carries(sent), KOVA_ERR_PARAM, "IMAGE_INFO[%d]: a page image cannot carry %s\n",
+                      index, KindOf(host_image, sent).c_str());
+    }
 }
 
 }  // namespace
@@ -40,6 +93,10 @@ std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallbac
 }
 
 KovaErrorCode Vx9JobCtrl::StartPage() {
+    if (const KovaErrorCode code =
+            m_Context.RunChecks([this](const Checker& check) { CheckPageImages(check, m_Context.description); })) {
+        return code;
+    }
     if (const KovaErrorCode code = HasLayers() != m_Stacked ? ChangeProcessor(HasLayers()) : KOVA_OK) return code;
     m_UnsampledReducer.StartPage();
     m_NextUnsampledRow = 0;
@@ -59,11 +116,11 @@ KovaErrorCode Vx9JobCtrl::OutputBand(const Band& band) {
 
 // The printer gets the host's pixels as they are, every channel but the attributes.
 std::vector<ChannelSet> Vx9JobCtrl::RequiredChannels() const {
-    std::vector<ChannelSet> read = BandRoad::RequiredChannels();
-    if (!m_Output || !Output().IsPrinterDataOn()) return read;
+    std::vector<ChannelSet> required = BandRoad::RequiredChannels();
+    if (!m_Output || !Output().IsPrinterDataOn()) return required;
     const std::vector<ChannelSet> sent = ChannelsSent(m_Context.description);
-    for (size_t image = 0; image < read.size(); ++image) read[image] |= sent[image];
-    return read;
+    for (size_t image = 0; image < required.size(); ++image) required[image] |= sent[image];
+    return required;
 }
 
 KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
@@ -85,15 +142,28 @@ KovaErrorCode Vx9JobCtrl::SendUnsampled(const BandRecords& host) {
     return SendImages(band);
 }
 
+// A band that is refused leaves nothing of itself in the page: every image is laid out and checked before the first
+// is sent.
 KovaErrorCode Vx9JobCtrl::SendImages(const Band& band) {
+    struct Sent {
+        IMAGE_INFO description;
+        BandImage image;
+    };
+    std::vector<Sent> images;
     for (size_t index = 0; index < band.images.size() && band.images[index].line_stride > 0; ++index) {
-        BandImage image = band.images[index];
+        Sent& sent =
+            images.emplace_back(Sent{AfterReduction(m_Context.description.Images()[index]), band.images[index]});
         if (const KovaErrorCode code =
-                Output().IsPrinterDataOn() ? InterleaveChannels(image, m_Interleaved) : KOVA_OK) {
+                Output().IsPrinterDataOn() ? InterleaveChannels(sent.image, m_Interleaved[index]) : KOVA_OK) {
             return code;
         }
-        IMAGE_INFO description = AfterReduction(m_Context.description.Images()[index]);
-        description.bytes_for_next_pixel = image.pixel_step;
+        sent.description.bytes_for_next_pixel = sent.image.pixel_step;
+        if (const KovaErrorCode code = Output().CheckBandImage(sent.description, sent.image.area.rect,
+                                                               sent.image.channels.front(), sent.image.line_stride)) {
+            return code;
+        }
+    }
+    for (const auto& [description, image] : images) {
         if (const KovaErrorCode code =
                 Output().SendBandImage(description, image.area.rect, image.channels.front(), image.line_stride)) {
             return code;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,8 @@ private:
     Vx9PageOutput& Output() const { return static_cast<Vx9PageOutput&>(*m_Output); }
 
     bool m_Stacked = false;
-    std::vector<uint8_t> m_Interleaved;
+    // One for each image, so that all images of a band are laid out before the first is sent.
+    std::array<std::vector<uint8_t>, KOVA_IMAGE_NUM_MAX> m_Interleaved;
 
     // The printer gets every pixel, also while ink amounts are estimated from a sample.
     DepthReducer m_UnsampledReducer;

@@ -342,10 +342,11 @@ std::vector<ImageKind> ImageKinds() {
          attributes_first,
          rgb_attributes_first},
         // Without printer data nothing is sent, and only the conversions read.
-        {"page image, dots counted only: six inks, two of them converted",
+        {"page image, dots counted only: four of six inks, two of them converted",
          MODE_LAYERED,
-         {{HostImage(InkFormat(6), W, H, Noise(256))}, {{.inks = {INK_LIGHT_CYAN, INK_BLACK}}}},
-         {{0, 0}, {0, 2}, {0, 3}, {0, 4}},
+         {{HostImage({KOVA_DATA_INK, {INK_CYAN, INK_LIGHT_CYAN, INK_MAGENTA, INK_BLACK}}, W, H, Noise(256))},
+          {{.inks = {INK_LIGHT_CYAN, INK_BLACK}}}},
+         {{0, 0}, {0, 2}},
          KOVA_SPOOL_PAGE_IMAGE,
          {{KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ONLY}}},
     };

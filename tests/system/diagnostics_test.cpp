@@ -171,23 +171,28 @@ TEST(ApiLog, EndsTheEntryOfEachRefusedCallWithItsReturnCode) {
 TEST(ApiLogDeathTest, NamesTheBandWhosePixelsCannotBeRead) {
     // The child is a copy of this process, with the instance in the middle of its page.
     GTEST_FLAG_SET(death_test_style, "fast");
+    // A page image takes no ready-made dots, but planes of inks, which it lays out side by side.
+    ImageFormat planes = InkFormat(4);
+    planes.planar = true;
     const TestPage dots = {{{DotFormat(4, 2), 8, 4, Noise(4)}}};
+    const TestPage inks = {{{planes, 8, 4, Noise(256)}}};
     const area_info area = {{0, 0, 8, 4}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
     GuardedCopies copies;
     const uint8_t* unreadable = copies.Of(std::span<const uint8_t>());
     const std::array<const uint8_t*, 4> channels = {unreadable, unreadable, unreadable, unreadable};
-    const bandbmp_info2 record = {channels.data(), dots.images[0].Stride(), 0};
     // Estimated ink amounts copy a sample of ready-made dots before they halftone it.
     for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_HALFTONE, KOVA_SPOOL_PAGE_IMAGE})
         for (const int32_t skip : {0, 1, 2}) {
             SCOPED_TRACE(testing::Message() << "spool type " << spool_type << ", skip " << skip);
+            const TestPage& page = spool_type == KOVA_SPOOL_PAGE_IMAGE ? inks : dots;
+            const bandbmp_info2 record = {channels.data(), page.images[0].Stride(), 0};
             TestHost host;
             host.EnableLogs();
             ASSERT_EQ(host.Create(spool_type), KOVA_OK);
             ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
             ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {skip}), KOVA_OK);
             ASSERT_EQ(host.StartJob(), KOVA_OK);
-            ASSERT_EQ(host.StartPage(dots), KOVA_OK);
+            ASSERT_EQ(host.StartPage(page), KOVA_OK);
             EXPECT_DEATH(Kova().BandOut2(host.handle, 1, &area, 1, &record, 0), "");
             EXPECT_EQ(LastEntry(host.Log("API.log")), "[KOVA_BandOut2]");
         }

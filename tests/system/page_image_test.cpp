@@ -147,23 +147,55 @@ TEST(PageImage, KeepsGapsAndTakesChannelsInAnyOrder) {
     EXPECT_EQ(std::tie(images[1].top, images[1].pixels), std::tuple(100, PicturePixels(100, 105)));
 }
 
-TEST(PageImage, RefusesPixelsThatThePrinterCannotTake) {
-    const std::pair<int32_t, ImageFormat> cases[] = {
-        {MODE_SCREENED, {.data_type = KOVA_DATA_CMYK, .channel_codes = {KOVA_CH_CMYK_INTENT}, .channels = 5}},
-        {MODE_SCREENED, {.channels = 5}},  // RGB in padded pixels
-        {MODE_SCREENED, DotFormat(CHANNELS, 2)},
-        {MODE_LAYERED, InkFormat(6)},
-        {MODE_LAYERED, InkFormat(3)},
+// A page that could only print blank is refused before it sends a byte, in every kind of job; the job goes on.
+TEST(PageImage, RefusesAtItsStartAPageThatThePrinterCannotTake) {
+    const ImageFormat two_inks = {.data_type = KOVA_DATA_INK, .channel_codes = {INK_CYAN, INK_BLACK}, .channels = 2};
+    const TestPage with_ccc = {
+        {HostImage(InkFormat(CHANNELS), WIDTH, HEIGHT, Picture), HostImage(CccFormat(), WIDTH, HEIGHT, Noise(2))},
+        {{.image = 0}},
+        {},
+        {{1, {0}, {100}}}};
+    const std::tuple<int32_t, TestPage, std::string> cases[] = {
+        {MODE_SCREENED,
+         PicturePage({.data_type = KOVA_DATA_CMYK, .channel_codes = {KOVA_CH_CMYK_INTENT}, .channels = 5}),
+         "IMAGE_INFO[0]: a page image cannot carry CMYK with intent\n"},
+        {MODE_SCREENED, PicturePage({.channels = 5}),
+         "IMAGE_INFO[0]: a page image cannot carry RGB in pixels of 5 bytes\n"},
+        {MODE_SCREENED, PicturePage(two_inks), "IMAGE_INFO[0]: a page image cannot carry an image of 2 inks\n"},
+        {MODE_LAYERED, PicturePage(InkFormat(6)), "IMAGE_INFO[0]: a page image cannot carry an image of 6 inks\n"},
+        {MODE_SCREENED, PicturePage(DotFormat(CHANNELS, 2)),
+         "IMAGE_INFO[0]: a page image cannot carry 2-bit ready-made dots\n"},
+        {MODE_LAYERED, PicturePage(DotFormat(6, 1)),
+         "IMAGE_INFO[0]: a page image cannot carry 1-bit ready-made dots\n"},
+        {MODE_SCREENED, with_ccc, "IMAGE_INFO[1]: a page image cannot carry a CCC image\n"},
+        {MODE_SCREENED, PicturePage({.data_type = KOVA_DATA_GRAY, .channel_codes = {INK_BLACK}, .channels = 1}),
+         "IMAGE_INFO[0]: a page image cannot carry a gray image\n"},
     };
-    for (const auto& [mode, format] : cases) {
-        TestHost host;
-        const TestPage page = PicturePage(format);
-        ASSERT_EQ(host.Begin(mode, KOVA_SPOOL_PAGE_IMAGE), KOVA_OK);
-        ASSERT_EQ(host.StartPage(page), KOVA_OK);
-        // Fewer lines than an image holds, which the band road would otherwise keep for later.
-        EXPECT_EQ(host.Band(page, 0, 20), KOVA_ERR_PARAM);
-        ASSERT_EQ(host.EndPage(), KOVA_OK);
-        EXPECT_TRUE(ReadPageImageStream(host.output).pages.at(0).empty());
+    const std::vector<std::pair<int32_t, int32_t>> jobs[] = {
+        {},
+        {{KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ONLY}},
+        {{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE},
+         {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2},
+         {KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ON}},
+    };
+    for (const auto& [mode, page, message] : cases) {
+        for (const auto& settings : jobs) {
+            for (const bool logs : {false, true}) {
+                SCOPED_TRACE(testing::Message() << message << settings.size() << " settings, logs " << logs);
+                TestHost host;
+                if (logs) host.EnableLogs();
+                ASSERT_EQ(host.Begin(mode, KOVA_SPOOL_PAGE_IMAGE), KOVA_OK);
+                for (const auto& [id, value] : settings) ASSERT_EQ(host.Set(id, {value}), KOVA_OK);
+                const Bytes before = host.output;
+                EXPECT_EQ(host.StartPage(page), KOVA_ERR_PARAM);
+                EXPECT_EQ(host.output, before);
+                if (logs) {
+                    EXPECT_EQ(host.Message(), message);
+                }
+                EXPECT_EQ(host.PrintPage(PicturePage()), KOVA_OK);
+                EXPECT_EQ(host.EndJob(), KOVA_OK);
+            }
+        }
     }
 }
 

@@ -9,12 +9,6 @@
 namespace kova::render {
 namespace {
 
-// The other images come last, and have no band record.
-int CountSupportedImages(const HSCtrl& page) {
-    return static_cast<int>(std::ranges::count_if(
-        page.Images(), [&](const IMAGE_INFO& image) { return Contains(page.Limits().data_types, image.data_type); }));
-}
-
 int32_t ClipHeight(const area_info& area) {
     return Height(HasClip(area) ? area.clip_rect : area.band_rect);
 }
@@ -90,19 +84,12 @@ std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& pa
     return read;
 }
 
-std::vector<ChannelSet> ChannelsSent(const HSCtrl& page) {
-    std::vector<ChannelSet> sent;
-    for (const IMAGE_INFO& image : page.Images()) {
-        const auto channels = ChannelsOf(image);
-        ChannelSet& image_sent = sent.emplace_back();
-        for (size_t channel = 0; channel < channels.size(); ++channel) {
-            image_sent.set(channel, channels[channel] != CHANNEL_INTENT);
-        }
-    }
-    return sent;
+int CountSupportedImages(const HSCtrl& page) {
+    return static_cast<int>(std::ranges::count_if(
+        page.Images(), [&](const IMAGE_INFO& image) { return Contains(page.Limits().data_types, image.data_type); }));
 }
 
-void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> read,
+void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> required,
                       const BandRecords& band) {
     const int image_count = CountSupportedImages(page);
     const auto area_count = static_cast<int>(band.areas.size());
@@ -127,7 +114,7 @@ void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const 
         const int32_t stride = band.records[i].bytes_for_next_line;
         check.Supported(band.records[i].pp_bits, "BandBmpInfo[%d].p_bits = KV_NULL\n", i);
         for (int channel = 0; channel < page.Images()[i].data_ch_num; ++channel) {
-            const bool needed = i < std::ssize(read) && read[i][static_cast<size_t>(channel)];
+            const bool needed = i < std::ssize(required) && required[i][static_cast<size_t>(channel)];
             check.Supported(band.records[i].pp_bits[channel] || !needed, "BandBmpInfo[%d].pp_bits[%d] = KV_NULL\n", i,
                             channel);
         }

@@ -14,7 +14,7 @@
 
 namespace kova::render {
 
-// For each channel of an image, whether printing it reads the channel's samples.
+// For each channel of an image, whether printing reads or sends the channel's samples.
 using ChannelSet = std::bitset<KOVA_INK_NUM_MAX>;
 
 // For each image of the page, the channels that halftoning takes its inks from: every colour channel, and of an image
@@ -22,13 +22,12 @@ using ChannelSet = std::bitset<KOVA_INK_NUM_MAX>;
 // record names. A host may leave the others out, the attribute channel among them.
 std::vector<ChannelSet> ChannelsRead(const CPRTInfoSet& params, const HSCtrl& page);
 
-// For each image of the page, the channels that a page image takes to the printer as the host holds them: all but the
-// attributes, which go as none where the host leaves them out.
-std::vector<ChannelSet> ChannelsSent(const HSCtrl& page);
+// The images of a data type that the page lists as supported. They come first, and have a band record each.
+int CountSupportedImages(const HSCtrl& page);
 
-// The number of records, and each one's area index, channel pointers and stride. `read` holds, for each image, the
-// channels that printing reads.
-void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> read,
+// The number of records, and each one's area index, channel pointers and stride. `required` holds, for each image, the
+// channels that printing reads or sends, whose pointers the host may not leave null.
+void CheckBandRecords(const Checker& check, const HSCtrl& page, std::span<const ChannelSet> required,
                       const BandRecords& band);
 
 // Each rectangle against its image and each clip against its rectangle. Needs checked records.

@@ -17,7 +17,24 @@ std::optional<PixelType> PixelTypeOf(const IMAGE_INFO& image) {
     }
 }
 
+// Of an image that the page image carries.
+ImageView ViewOf(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels, size_t stride) {
+    return {.data = pixels,
+            .stride = stride,
+            .type = *PixelTypeOf(image),
+            .width = band_rect.right - band_rect.left,
+            .lines = band_rect.bottom - band_rect.top,
+            .left = band_rect.left,
+            .top = band_rect.top,
+            .resolution = image.image_res_x};
+}
+
 }  // namespace
+
+bool Vx9PageOutput::Carries(const IMAGE_INFO& image) {
+    const auto type = PixelTypeOf(image);
+    return type && image.bytes_for_next_pixel == BytesPerPixel(*type) && BandCompressor::HasChunkForm(*type);
+}
 
 KovaErrorCode Vx9PageOutput::PreparePage() {
     if (const KovaErrorCode code = SetPageImageParameters(Context().params, Context().description.Images().front())) {
@@ -30,26 +47,21 @@ KovaErrorCode Vx9PageOutput::PreparePage() {
     return KOVA_OK;
 }
 
-KovaErrorCode Vx9PageOutput::SendBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
-                                           size_t stride) {
-    const auto type = PixelTypeOf(image);
-    if (!type) return KOVA_ERR_PARAM;
+KovaErrorCode Vx9PageOutput::CheckBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
+                                            size_t stride) const {
+    if (!PixelTypeOf(image)) return KOVA_ERR_PARAM;
     if (!IsPrinterDataOn()) return KOVA_OK;
-
-    const ImageView view{.data = pixels,
-                         .stride = stride,
-                         .type = *type,
-                         .width = band_rect.right - band_rect.left,
-                         .lines = band_rect.bottom - band_rect.top,
-                         .left = band_rect.left,
-                         .top = band_rect.top,
-                         .resolution = image.image_res_x};
     // Refused here, since held lines would otherwise only fail the page's end.
-    if (!pixels || image.bytes_for_next_pixel != BytesPerPixel(*type) || !BandCompressor::HasChunkForm(*type) ||
-        stride < view.LineBytes()) {
+    if (!pixels || !Carries(image) || stride < ViewOf(image, band_rect, pixels, stride).LineBytes()) {
         return KOVA_ERR_PARAM;
     }
-    return m_Page.AddBand(view);
+    return KOVA_OK;
+}
+
+KovaErrorCode Vx9PageOutput::SendBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
+                                           size_t stride) {
+    if (const KovaErrorCode code = CheckBandImage(image, band_rect, pixels, stride)) return code;
+    return IsPrinterDataOn() ? m_Page.AddBand(ViewOf(image, band_rect, pixels, stride)) : KOVA_OK;
 }
 
 }  // namespace kova::render

@@ -14,8 +14,15 @@ public:
     Vx9PageOutput(const JobContext& context, const HostCallback& host)
         : PrinterOutput(context, host), m_Page(Spool(), context.workers) {}
 
-    // One image's band. `image` describes the 8-bit pixels at `pixels`; KOVA_ERR_PARAM unless they are RGB, CMYK or
-    // four ink values that lie side by side in pixels of just that size.
+    // Whether a page image can carry pixels that `image` describes: 8-bit RGB, CMYK or four ink values, side by side in
+    // pixels of just that size.
+    static bool Carries(const IMAGE_INFO& image);
+
+    // One image's band. `image` describes the pixels at `pixels`; KOVA_ERR_PARAM unless the page image carries them
+    // and the lines hold them.
+    KovaErrorCode CheckBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
+                                 size_t stride) const;
+    // The same band, checked again and sent.
     KovaErrorCode SendBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
                                 size_t stride);
 
