@@ -41,7 +41,8 @@ KovaErrorCode PrintJob(TestHost& host) {
 // The page-image instance also loads KOVA_HT afresh at its page, for the layers that the print mode selected since.
 TEST(CurrentFolder, LeavesAnInstanceWithTheFilesThatItsRelativeIniPathNamedAtTheCreation) {
     const std::string halftone_library = BuiltSamplePrinter().ini.at("HT");
-    for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_TAGGED, KOVA_SPOOL_PAGE_IMAGE}) {
+    for (const int32_t spool_type :
+         {KOVA_SPOOL_BYTES, KOVA_SPOOL_TAGGED, KOVA_SPOOL_INK_AMOUNT, KOVA_SPOOL_HALFTONE, KOVA_SPOOL_PAGE_IMAGE}) {
         for (const bool logs : {false, true}) {
             SCOPED_TRACE(testing::Message() << "spool type " << spool_type << (logs ? " with logs" : ""));
             TestHost unmoved;
@@ -74,6 +75,13 @@ TEST(CurrentFolder, LeavesAnInstanceWithTheFilesThatItsRelativeIniPathNamedAtThe
             }
 
             EXPECT_EQ(moved.output, unmoved.output);
+            // The halftone callback gets dots, the ink-amount one nothing, and the spool callbacks bytes.
+            if (spool_type == KOVA_SPOOL_HALFTONE) {
+                EXPECT_FALSE(unmoved.planes.empty());
+            } else if (spool_type != KOVA_SPOOL_INK_AMOUNT) {
+                EXPECT_FALSE(unmoved.output.empty());
+            }
+            EXPECT_EQ(moved.planes, unmoved.planes);
             EXPECT_EQ(FilesBelow(empty.Path()), (std::vector<std::string>{"after it", "before the first job"}));
             if (!logs) continue;
             std::string api_log;
