@@ -312,7 +312,9 @@ typedef struct KovaInstance* KovaHandle;
  *     CR  command resource              MW  the KOVA_MW library          MR  microweave resource container
  *     OR  folder for logs (optional)    IB  folder for image dumps (optional)
  *     HT_ThreadNum, MW_SpoolBufferSize (megabytes; 0 delivers directly) and LogLevel (all optional)
- * A path that begins with ./ or ../ is relative to the INI file. */
+ * A path that begins with ./ or ../ is relative to the INI file, and a relative p_ini_filepath to the current folder at
+ * this call: the instance opens the same files later wherever the current folder has moved. Any other path is used as
+ * it stands, so name the libraries ./KOVA_HT.dll and ./KOVA_MW.dll rather than leave them to the system's search. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_CreateInstance2(KovaHandle* p_handle, const char* p_ini_filepath,
                                                       int32_t spool_func_type, KovaCallback callback, void* user_data);
 
@@ -330,7 +332,8 @@ KOVA_API KovaErrorCode KOVA_CALL KOVA_StartJob(KovaHandle handle);
 KOVA_API KovaErrorCode KOVA_CALL KOVA_EndJob(KovaHandle handle);
 
 /* Checks and copies the description of a page. The paper size in *p_base_info is updated from the printer's rules,
- * which may know the size of a paper_size_id when the host gives 0. */
+ * which may know the size of a paper_size_id when the host gives 0. With KOVA_SPOOL_PAGE_IMAGE, an image that a page
+ * image cannot carry gives KOVA_ERR_PARAM before the page sends anything. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_StartPage(KovaHandle handle, BASE_INFO* p_base_info, int32_t image_info_num,
                                                 const IMAGE_INFO* p_image_info, int32_t conv_info_num,
                                                 const CONV_INFO* p_conv_info);
