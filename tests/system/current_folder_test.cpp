@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/platform/path.h"
@@ -43,8 +44,10 @@ TEST(CurrentFolder, LeavesAnInstanceWithTheFilesThatItsRelativeIniPathNamedAtThe
     const std::string halftone_library = BuiltSamplePrinter().ini.at("HT");
     for (const int32_t spool_type :
          {KOVA_SPOOL_BYTES, KOVA_SPOOL_TAGGED, KOVA_SPOOL_INK_AMOUNT, KOVA_SPOOL_HALFTONE, KOVA_SPOOL_PAGE_IMAGE}) {
-        for (const bool logs : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "spool type " << spool_type << (logs ? " with logs" : ""));
+        // From the printer's folder, or from the one above it with the printer's folder in the path.
+        for (const auto& [logs, from_above] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+            SCOPED_TRACE(testing::Message() << "spool type " << spool_type << (logs ? " with logs" : "")
+                                            << (from_above ? " from above" : ""));
             TestHost unmoved;
             if (logs) unmoved.EnableLogs();
             ASSERT_EQ(unmoved.Create(spool_type), KOVA_OK);
@@ -52,9 +55,11 @@ TEST(CurrentFolder, LeavesAnInstanceWithTheFilesThatItsRelativeIniPathNamedAtThe
             ASSERT_EQ(PrintJob(unmoved), KOVA_OK);
             ASSERT_EQ(PrintJob(unmoved), KOVA_OK);
 
-            const std::string name = std::to_string(spool_type) + (logs ? "-logs" : "");
+            const std::string name =
+                std::to_string(spool_type) + (logs ? "-logs" : "") + (from_above ? "-from-above" : "");
             TestHost moved("kova-test-moved-printer-" + name);
-            moved.ini_path = "./kova.ini";
+            const std::filesystem::path printer_folder = moved.directory.Path();
+            moved.ini_path = from_above ? (printer_folder.filename() / "kova.ini").string() : "./kova.ini";
             std::filesystem::copy_file(halftone_library, moved.directory.Path(FileName(halftone_library)));
             moved.printer.ini["HT"] = "./" + FileName(halftone_library);
             const std::string log_folder = moved.directory.Path("logs");
@@ -64,10 +69,13 @@ TEST(CurrentFolder, LeavesAnInstanceWithTheFilesThatItsRelativeIniPathNamedAtThe
             }
             const TempDirectory empty;
             const CurrentFolder current;
-            current.MoveTo(moved.directory.Path());
+            current.MoveTo(from_above ? printer_folder.parent_path() : printer_folder);
             ASSERT_EQ(moved.Create(spool_type), KOVA_OK);
+            const std::filesystem::path ini_folder = from_above
+                                                         ? std::filesystem::current_path() / printer_folder.filename()
+                                                         : std::filesystem::current_path();
             EXPECT_EQ(reinterpret_cast<const char*>(moved.Bytes(PARAM_INI_DIRECTORY).data()),
-                      std::filesystem::current_path().string() + platform::PATH_SEPARATOR);
+                      ini_folder.string() + platform::PATH_SEPARATOR);
             ASSERT_EQ(moved.Set(KOVA_PARAM_PRINT_MODE, {MODE_LAYERED}), KOVA_OK);
             for (const char* folder : {"before the first job", "after it"}) {
                 current.MoveTo(empty.Path(folder));
