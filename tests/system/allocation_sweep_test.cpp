@@ -93,20 +93,30 @@ struct Step {
     int32_t band = 0;
 };
 
-std::string Describe(const Step& step) {
-    const std::string page = std::to_string(step.page + 1);
-    switch (step.call) {
+std::string CallName(Call call) {
+    switch (call) {
         case Call::CREATE: return "KOVA_CreateInstance2";
         case Call::SET_MODE: return "KOVA_SetValue(print mode)";
         case Call::SET_COLOUR: return "KOVA_SetValue(colour)";
         case Call::START_JOB: return "KOVA_StartJob";
-        case Call::START_PAGE: return "KOVA_StartPage " + page;
-        case Call::BAND: return "KOVA_BandOut " + page + "." + std::to_string(step.band + 1);
-        case Call::END_PAGE: return "KOVA_EndPage " + page;
+        case Call::START_PAGE: return "KOVA_StartPage";
+        case Call::BAND: return "KOVA_BandOut";
+        case Call::END_PAGE: return "KOVA_EndPage";
         case Call::END_JOB: return "KOVA_EndJob";
         case Call::DELETE: return "KOVA_DeleteInstance";
     }
     return "?";
+}
+
+// With the page and the band.
+std::string Describe(const Step& step) {
+    const std::string page = " " + std::to_string(step.page + 1);
+    switch (step.call) {
+        case Call::START_PAGE:
+        case Call::END_PAGE: return CallName(step.call) + page;
+        case Call::BAND: return CallName(step.call) + page + "." + std::to_string(step.band + 1);
+        default: return CallName(step.call);
+    }
 }
 
 std::vector<Step> JobSteps() {
@@ -396,7 +406,7 @@ struct Verdict {
     std::string line;
 };
 
-Verdict Judge(const Trial& run, const std::vector<Step>& steps, int64_t expected_bytes) {
+Verdict Classify(const Trial& run, const std::vector<Step>& steps, int64_t expected_bytes) {
     const auto name = [&](int i) { return i < 0 ? std::string("no call") : Describe(steps[static_cast<size_t>(i)]); };
     const auto bytes = [&](int64_t got, int64_t difference) {
         return std::to_string(got) + " of " + std::to_string(expected_bytes) + " bytes" +
@@ -437,6 +447,45 @@ Verdict Judge(const Trial& run, const std::vector<Step>& steps, int64_t expected
     return {"a later call failed without saying that the job cannot go on", line};
 }
 
+// A library loaded at run time gets its thread-local block from the C library on each thread's first use, and glibc
+// ends the process, without a report of the sweep, when that allocation fails.
+struct LoadedLibraries {
+    int count = 0;
+    std::vector<std::string> with_thread_storage;
+};
+
+LoadedLibraries LoadedKovaLibraries() {
+    LoadedLibraries loaded;
+#ifdef __linux__
+    static_cast<void>(Kova());
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& found = *static_cast<LoadedLibraries*>(data);
+            const std::string_view name = info->dlpi_name;
+            if (!name.ends_with("/KOVA_KG.so") && !name.ends_with("/KOVA_HT.so") && !name.ends_with("/KOVA_MW.so"))
+                return 0;
+            ++found.count;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type == PT_TLS && info->dlpi_phdr[i].p_memsz > 0)
+                    found.with_thread_storage.emplace_back(name);
+            }
+            return 0;
+        },
+        &loaded);
+#endif
+    return loaded;
+}
+
+// Grouped by the fault and the kind of call that the refusal fell in.
+Verdict Judge(const Trial& run, const std::vector<Step>& steps, int64_t expected_bytes) {
+    Verdict verdict = Classify(run, steps, expected_bytes);
+    if (!verdict.group.empty()) {
+        verdict.group += ", refused in ";
+        verdict.group += run.refused_in < 0 ? "no call" : CallName(steps[static_cast<size_t>(run.refused_in)].call);
+    }
+    return verdict;
+}
+
 // Of the preset, unless the environment says otherwise.
 int64_t PresetStride() {
     if (const char* text = std::getenv("KOVA_SWEEP_STRIDE")) return std::max<int64_t>(1, std::atoll(text));
@@ -455,6 +504,9 @@ TEST_P(AllocationSweep, EndsEachRefusalInTheSameBytesOrAJobThatSaysItCannotGoOn)
     ASSERT_EQ(job.FailureWithoutRefusal(), -1) << "the job fails without a refusal";
     ASSERT_FALSE(job.Expected().empty());
 
+    for (const std::string& library : LoadedKovaLibraries().with_thread_storage)
+        std::fprintf(stderr, "%s keeps thread-local storage: a refusal of its block ends the process\n",
+                     library.c_str());
     NameTheRunOnACrash();
     const Watchdog watchdog(120'000);
     const std::vector<Step> steps = JobSteps();
@@ -495,32 +547,11 @@ TEST_P(AllocationSweep, EndsEachRefusalInTheSameBytesOrAJobThatSaysItCannotGoOn)
     EXPECT_TRUE(faults.empty()) << config.name << ", " << expected_bytes << " bytes without a refusal:" << report;
 }
 
-// A library loaded at run time gets its thread-local block from the C library on each thread's first use, and glibc
-// ends the process when that allocation fails. The sweep meets it at one k in a job, where the process then ends
-// without a report; this names the library.
 TEST(ThreadLocalStorage, IsNoneInTheThreeLibraries) {
 #ifdef __linux__
-    static_cast<void>(Kova());
-    struct Found {
-        int libraries = 0;
-        std::vector<std::string> with_storage;
-    } found;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto& seen = *static_cast<Found*>(data);
-            const std::string_view name = info->dlpi_name;
-            if (!name.ends_with("/KOVA_KG.so") && !name.ends_with("/KOVA_HT.so") && !name.ends_with("/KOVA_MW.so"))
-                return 0;
-            ++seen.libraries;
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type == PT_TLS && info->dlpi_phdr[i].p_memsz > 0)
-                    seen.with_storage.emplace_back(name);
-            }
-            return 0;
-        },
-        &found);
-    EXPECT_EQ(found.libraries, 3);
-    EXPECT_TRUE(found.with_storage.empty()) << testing::PrintToString(found.with_storage);
+    const LoadedLibraries loaded = LoadedKovaLibraries();
+    EXPECT_EQ(loaded.count, 3);
+    EXPECT_TRUE(loaded.with_thread_storage.empty()) << testing::PrintToString(loaded.with_thread_storage);
 #else
     GTEST_SKIP() << "a question for the ELF loader";
 #endif
