@@ -70,6 +70,7 @@ struct SweepConfig {
     int32_t spool_type;
     int32_t threads = 1;        // HT_ThreadNum: with 2, each band is halftoned by two workers
     bool logs = false;          // logs into a folder that exists
+    bool dumps = false;         // image dumps as well
     bool spool_buffer = false;  // the spool ring and its writer thread
     int64_t stride = 1;         // of the preset's stride: only every so many k
     int32_t shards = 1;         // tests that share the k of the job between them, to run side by side
@@ -247,6 +248,7 @@ public:
         if (config.logs) {
             EmptyLogFolder();
             m_Printer.ini["OR"] = LogFolder();
+            if (config.dumps) m_Printer.ini["IB"] = LogFolder();
         }
         m_Ini = m_Printer.Write(m_Directory.Path());
         for (int32_t band = 0; band < BANDS; ++band) {
@@ -557,7 +559,7 @@ TEST(ThreadLocalStorage, IsNoneInTheThreeLibraries) {
 #endif
 }
 
-// Modes 1 and 3 on both kinds of printer output; mode 2, through the spool ring, at a stride.
+// Modes 1 and 3 on both kinds of printer output; mode 2, through the spool ring and with image dumps, at a stride.
 constexpr SweepConfig CONFIGS[] = {
     {.name = "ScreenedBytes", .mode = MODE_SCREENED, .spool_type = KOVA_SPOOL_BYTES, .threads = 2, .shards = 4},
     {.name = "LayeredBytesWithLogs", .mode = MODE_LAYERED, .spool_type = KOVA_SPOOL_BYTES, .logs = true, .shards = 4},
@@ -567,9 +569,11 @@ constexpr SweepConfig CONFIGS[] = {
      .logs = true,
      .shards = 3},
     {.name = "LayeredPageImage", .mode = MODE_LAYERED, .spool_type = KOVA_SPOOL_PAGE_IMAGE, .shards = 8},
-    {.name = "DiffusedBytesThroughTheSpoolRing",
+    {.name = "DiffusedBytesThroughTheSpoolRingWithLogsAndDumps",
      .mode = MODE_DIFFUSED,
      .spool_type = KOVA_SPOOL_BYTES,
+     .logs = true,
+     .dumps = true,
      .spool_buffer = true,
      .stride = 4},
 };
