@@ -14,7 +14,8 @@
 // page), end job, delete. The first call that fails is made once more, and the job carries on; then the same job runs
 // on a new instance. For every k the host must see one of:
 //  1. every call after the first failure succeeds, and the bytes are those of the job without a refusal; or
-//  2. the job cannot go on: every later call fails with KOVA_ERR_MEMORY and says so, KOVA_EndJob too;
+//  2. the job cannot go on: every later call fails with KOVA_ERR_MEMORY, KOVA_EndJob too, and with logging on
+//     KOVA_GetErrDetails says so;
 // and in either case KOVA_DeleteInstance frees the instance, and the new instance prints the bytes of the job without
 // a refusal. The process must neither end nor hang: a watchdog names the run that hangs, and on a crash a handler
 // names the run that crashed.
@@ -166,6 +167,7 @@ struct Trial {
     std::array<bool, MOST_STEPS> says_lost{};  // the message of a failed call is JOB_LOST
     KovaErrorCode again = KOVA_OK;             // the first failed call, made once more
     bool again_says_lost = false;
+    char other_message[96] = {};                        // of the first later call that failed with another message
     int64_t requests = 0;                               // from the creation to the end of the deletion
     std::array<int64_t, MOST_STEPS> requests_before{};  // of each step, counted from the creation
     int64_t bytes = 0;
@@ -318,10 +320,16 @@ private:
         return KOVA_ERR_INTERNAL;
     }
 
-    bool SaysLost() const {
+    // Keeps another message of a later call for the report. Without a log folder the engine keeps no message at all,
+    // and the code alone says that the job cannot go on.
+    bool SaysLost(Trial& run) const {
+        if (!m_Config.logs) return true;
         const char* message = nullptr;
         Kova().GetErrDetails(m_Handle, nullptr, nullptr, &message);
-        return message && std::strcmp(message, JOB_LOST) == 0;
+        if (message && std::strcmp(message, JOB_LOST) == 0) return true;
+        if (run.first_failure >= 0 && run.other_message[0] == '\0')
+            std::snprintf(run.other_message, sizeof run.other_message, "%s", message ? message : "(none)");
+        return false;
     }
 
     int64_t FirstDifference() const {
@@ -349,11 +357,11 @@ private:
             if (run.refused_in < 0 && refused >= 0 && AllocationRequests() - start > refused)
                 run.refused_in = static_cast<int>(i);
             if (code == KOVA_OK) continue;
-            run.says_lost[i] = step.call != Call::DELETE && SaysLost();
+            run.says_lost[i] = step.call != Call::DELETE && SaysLost(run);
             if (run.first_failure >= 0) continue;
             run.first_failure = static_cast<int>(i);
             run.again = Do(step);
-            run.again_says_lost = run.again != KOVA_OK && step.call != Call::DELETE && SaysLost();
+            run.again_says_lost = run.again != KOVA_OK && step.call != Call::DELETE && SaysLost(run);
         }
         run.requests = AllocationRequests() - start;
         RefuseAllocationAfter(-1);
@@ -446,7 +454,9 @@ Verdict Classify(const Trial& run, const std::vector<Step>& steps, int64_t expec
     for (size_t i = static_cast<size_t>(first) + 1; i + 1 < steps.size(); ++i) {
         if (run.codes[i] == KOVA_OK) return {"a later call succeeded after one had failed", line};
     }
-    return {"a later call failed without saying that the job cannot go on", line};
+    std::string message = run.other_message;
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    return {"a later call failed without saying that the job cannot go on", line + "; message \"" + message + "\""};
 }
 
 // A library loaded at run time gets its thread-local block from the C library on each thread's first use, and glibc
