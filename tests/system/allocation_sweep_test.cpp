@@ -439,6 +439,7 @@ Verdict Classify(const Trial& run, const std::vector<Step>& steps, int64_t expec
     }
     line += later + "; " + bytes(run.bytes, run.first_difference);
 
+    if (first == 0 && run.again != KOVA_OK) return {"the creation failed again", line};
     const bool deleted_last = first == static_cast<int>(steps.size()) - 1;
     if (delete_failed && !(deleted_last && run.again == KOVA_OK))
         return {"KOVA_DeleteInstance failed, and the instance is not freed", line};
@@ -449,7 +450,6 @@ Verdict Classify(const Trial& run, const std::vector<Step>& steps, int64_t expec
         if (run.first_difference < 0) return {};
         return {first < 0 ? "every call succeeded, with other bytes" : "the job went on with other bytes", line};
     }
-    if (first == 0) return {"the creation failed again", line};
     if (all_say_lost) return {};
     for (size_t i = static_cast<size_t>(first) + 1; i + 1 < steps.size(); ++i) {
         if (run.codes[i] == KOVA_OK) return {"a later call succeeded after one had failed", line};
