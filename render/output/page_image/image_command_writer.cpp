@@ -82,12 +82,13 @@ KovaErrorCode ImageCommandWriter::Chunk::Compress() {
     return Grow(lines) ? BandCompressor::Compress(lines, buffer, size, coder) : KOVA_ERR_MEMORY;
 }
 
-void ImageCommandWriter::Reserve(const ImageView& lines) {
+KovaErrorCode ImageCommandWriter::Reserve(const ImageView& lines) {
     ImageView shape = lines;
     shape.lines = CHUNK_LINES;
     const int32_t block_lines = std::clamp(lines.lines, 0, IMAGE_BLOCK_LINES);
     const auto chunks = static_cast<size_t>((block_lines + CHUNK_LINES - 1) / CHUNK_LINES);
     for (Chunk& chunk : std::span(m_Chunks).first(chunks)) chunk.Grow(shape);
+    return chunks > 1 ? m_Workers.Prepare(std::min(chunks, m_ThreadCount)) : KOVA_OK;
 }
 
 KovaErrorCode ImageCommandWriter::Send(const ImageView& block) {

@@ -24,8 +24,9 @@ public:
     // The bytes do not depend on it.
     void SetThreadCount(int32_t count) { m_ThreadCount = count > 1 ? static_cast<size_t>(count) : 1; }
 
-    // Has the memory for blocks of up to `lines` lines of the shape of `lines`, so that sending them asks for none.
-    void Reserve(const ImageView& lines);
+    // Has the memory and the threads for blocks of up to `lines` lines of the shape of `lines`, so that sending them
+    // asks for none.
+    KovaErrorCode Reserve(const ImageView& lines);
 
     // Takes 1 to IMAGE_BLOCK_LINES lines. Each failure but the spool's (KOVA_ERR_OUTPUT) comes before the first byte is
     // written: what may fail, compression and every allocation, is done before.

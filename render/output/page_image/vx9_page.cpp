@@ -16,8 +16,8 @@ KovaErrorCode VX9Page::AddBand(ImageView band) {
     if (!CheckedProduct({band.width, BytesPerPixel(band.type), IMAGE_BLOCK_LINES})) return KOVA_ERR_MEMORY;
     const Mark mark = Position();
     const KovaErrorCode code = CatchErrors([&] {
-        Reserve(band);
-        return SendBand(band);
+        const KovaErrorCode reserved = Reserve(band);
+        return reserved ? reserved : SendBand(band);
     });
     TakeBack(mark, code);
     return code;
@@ -43,19 +43,21 @@ KovaErrorCode VX9Page::Flush() {
     return code;
 }
 
-void VX9Page::Reserve(const ImageView& band) {
+KovaErrorCode VX9Page::Reserve(const ImageView& band) {
     const bool continues = Continues(band);
-    if (!continues && m_Held.lines > 0) m_Writer.Reserve(m_Held);
+    if (const KovaErrorCode code = !continues && m_Held.lines > 0 ? m_Writer.Reserve(m_Held) : KOVA_OK) return code;
 
     const int32_t lines = (continues ? m_Held.lines : 0) + band.lines;
     ImageView blocks = band;
     blocks.lines = lines >= IMAGE_BLOCK_LINES ? IMAGE_BLOCK_LINES : 0;
-    m_Writer.Reserve(blocks);
+    if (const KovaErrorCode code = m_Writer.Reserve(blocks)) return code;
 
     const size_t buffer_size = band.LineBytes() * IMAGE_BLOCK_LINES;
-    if (lines % IMAGE_BLOCK_LINES == 0 || m_Buffer.size() >= buffer_size) return;
-    m_Buffer.resize(buffer_size);
-    m_Held.data = m_Buffer.data();
+    if (lines % IMAGE_BLOCK_LINES != 0 && m_Buffer.size() < buffer_size) {
+        m_Buffer.resize(buffer_size);
+        m_Held.data = m_Buffer.data();
+    }
+    return KOVA_OK;
 }
 
 KovaErrorCode VX9Page::SendBand(ImageView band) {

@@ -34,8 +34,8 @@ public:
     void TakeBack(const Mark& mark, KovaErrorCode failure);
 
 private:
-    // Has all the memory that adding the band asks for, so that no block of it fails for want of memory.
-    void Reserve(const ImageView& band);
+    // Has all the memory and threads that adding the band asks for, so that no block of it fails for want of them.
+    KovaErrorCode Reserve(const ImageView& band);
     KovaErrorCode SendBand(ImageView band);
     KovaErrorCode Send(const ImageView& block);
     bool Continues(const ImageView& band) const;
