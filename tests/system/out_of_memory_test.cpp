@@ -3,33 +3,17 @@
 
 #include <functional>
 #include <numeric>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/replaced_operator_new.h"
+#include "tests/support/summed_spool.h"
 #include "tests/support/test_host.h"
 
 namespace kova::test {
 namespace {
 
-// What a job sent, with the bytes summed up as they come.
-struct Spooled {
-    uint32_t checksum = 0;
-    int64_t bytes = 0;
-
-    bool operator==(const Spooled&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Spooled& job) {
-        return out << job.bytes << " bytes, checksum " << job.checksum;
-    }
-};
-
-int32_t KOVA_CALL SumSpooled(void* user_data, const uint8_t* bytes, int32_t length) {
-    auto& job = *static_cast<Spooled*>(user_data);
-    for (int32_t i = 0; i < length; ++i) job.checksum = job.checksum * 31 + bytes[i];
-    job.bytes += length;
-    return 1;
-}
+using Spooled = SummedSpool;
 
 // One job on one instance, made without any allocation by the host.
 class Job {
@@ -123,8 +107,7 @@ KovaHandle StartPageImage(const std::string& ini, int32_t mode, PageRecords& rec
                           Spooled& job) {
     const KovaLibrary& kova = Kova();
     KovaHandle handle = nullptr;
-    EXPECT_EQ(kova.CreateInstance2(&handle, ini.c_str(), KOVA_SPOOL_PAGE_IMAGE,
-                                   reinterpret_cast<KovaCallback>(SumSpooled), &job),
+    EXPECT_EQ(kova.CreateInstance2(&handle, ini.c_str(), KOVA_SPOOL_PAGE_IMAGE, SummedSpool::Callback(), &job),
               KOVA_OK);
     EXPECT_EQ(kova.SetValue(handle, KOVA_PARAM_PRINT_MODE, &mode, 1), KOVA_OK);
     EXPECT_EQ(kova.StartJob(handle), KOVA_OK);
@@ -133,9 +116,12 @@ KovaHandle StartPageImage(const std::string& ini, int32_t mode, PageRecords& rec
     return handle;
 }
 
-void EndPageImage(KovaHandle handle) {
+// Without `end_page` the page has been ended.
+void EndPageImage(KovaHandle handle, bool end_page = true) {
     const KovaLibrary& kova = Kova();
-    EXPECT_EQ(kova.EndPage(handle, 1), KOVA_OK);
+    if (end_page) {
+        EXPECT_EQ(kova.EndPage(handle, 1), KOVA_OK);
+    }
     EXPECT_EQ(kova.EndJob(handle), KOVA_OK);
     EXPECT_EQ(kova.DeleteInstance(handle), KOVA_OK);
 }
@@ -239,7 +225,7 @@ public:
     static constexpr int64_t LEFT_OUT = -2;
 
     // Band `refused` goes with the request after `granted` refused (none when negative); a refused band is sent again
-    // when `again`. A band LEFT_OUT is not sent at all.
+    // when `again`. A band LEFT_OUT is not sent at all. The band after the last is the page's end, always made again.
     RefusedBand Run(size_t refused, int64_t granted, bool again) {
         RefusedBand result;
         const KovaHandle handle = StartPageImage(m_Ini, m_Mode, m_Records, 1, result.job);
@@ -251,7 +237,9 @@ public:
                 RefuseInBand(granted, again, result, send);
             }
         }
-        EndPageImage(handle);
+        const bool ends_refused = refused == m_Bands.size();
+        if (ends_refused) RefuseInBand(granted, true, result, [&] { return Kova().EndPage(handle, 1); });
+        EndPageImage(handle, !ends_refused);
         return result;
     }
 
@@ -309,6 +297,27 @@ TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageBand) {
     for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
         SCOPED_TRACE(Describe(setting));
         PageImagePage({setting, {30, 50}}).ExpectEveryRefusalTakenBack(1);
+    }
+}
+
+// The page's end sends the held lines, and, refused before it sent a byte, keeps them for the end made again.
+TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageEnd) {
+#ifdef _WIN32
+    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
+#endif
+    for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
+        SCOPED_TRACE(Describe(setting));
+        PageImagePage page({setting, {30}});
+        const RefusedBand printed = page.Run(1, -1, true);
+        int64_t refusals = 0;
+        for (int64_t granted = 0; granted < printed.band_allocations; ++granted) {
+            const RefusedBand result = page.Run(1, granted, true);
+            // Page commands that went before a refusal are the job's own matter.
+            if (result.band == KOVA_OK || result.sent_at_band) continue;
+            ++refusals;
+            EXPECT_EQ(result.job, printed.job) << "allocation " << granted;
+        }
+        EXPECT_GT(refusals, 0);
     }
 }
 
