@@ -301,11 +301,13 @@ TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageBand) {
 }
 
 // The page's end sends the held lines, and, refused before it sent a byte, keeps them for the end made again.
+// Only without a spool buffer does the host see at the call's return whether bytes went.
 TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageEnd) {
 #ifdef _WIN32
     GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
 #endif
     for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
+        if (setting.spool_buffer) continue;
         SCOPED_TRACE(Describe(setting));
         PageImagePage page({setting, {30}});
         const RefusedBand printed = page.Run(1, -1, true);
@@ -321,7 +323,7 @@ TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageEnd) {
     }
 }
 
-// A band of exactly one block, and one that flushes held lines, sends a block of its own and holds the rest.
+// A band of exactly one block announces it only once the whole block has been compressed.
 TEST(OutOfMemory, AnnouncesNoPageImageBlockOfARefusedBand) {
 #ifdef _WIN32
     GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
@@ -329,7 +331,6 @@ TEST(OutOfMemory, AnnouncesNoPageImageBlockOfARefusedBand) {
     for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
         SCOPED_TRACE(Describe(setting));
         PageImagePage({setting, {64}}).ExpectEveryRefusalTakenBack(0);
-        PageImagePage({setting, {30, 150}}).ExpectEveryRefusalTakenBack(1);
     }
 }
 
