@@ -2,18 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/replaced_operator_new.h"
+#include "tests/support/spooled.h"
 #include "tests/support/test_host.h"
 
 namespace kova::test {
 namespace {
-
-// What a job sent, with the bytes summed up as they come.
-struct Spooled {
-    uint32_t checksum = 0;
-    int64_t bytes = 0;
-
-    bool operator==(const Spooled&) const = default;
-};
 
 // One job on one instance, made without any allocation by the host.
 class Job {
@@ -113,8 +106,7 @@ public:
         const int32_t mode = samples::MODE_SCREENED;
         KovaHandle handle = nullptr;
         Result result;
-        EXPECT_EQ(kova.CreateInstance2(&handle, m_Ini.c_str(), KOVA_SPOOL_PAGE_IMAGE,
-                                       reinterpret_cast<KovaCallback>(Spool), &result.job),
+        EXPECT_EQ(kova.CreateInstance2(&handle, m_Ini.c_str(), KOVA_SPOOL_PAGE_IMAGE, Spooled::Callback(), &result.job),
                   KOVA_OK);
         EXPECT_EQ(kova.SetValue(handle, KOVA_PARAM_PRINT_MODE, &mode, 1), KOVA_OK);
         EXPECT_EQ(kova.StartJob(handle), KOVA_OK);
@@ -137,13 +129,6 @@ public:
     }
 
 private:
-    static int32_t KOVA_CALL Spool(void* user_data, const uint8_t* bytes, int32_t length) {
-        auto& job = *static_cast<Spooled*>(user_data);
-        for (int32_t i = 0; i < length; ++i) job.checksum = job.checksum * 31 + bytes[i];
-        job.bytes += length;
-        return 1;
-    }
-
     static constexpr int32_t WIDTH = 16, HEIGHT = 8;
     TempDirectory m_Directory;
     samples::SamplePrinter m_Printer = BuiltSamplePrinter();

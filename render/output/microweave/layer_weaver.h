@@ -49,10 +49,13 @@ private:
         MwHandle handle = nullptr;
         std::vector<uint8_t> bytes;
         std::vector<Piece> pieces;
+        bool lost_bytes = false;  // refused to KOVA_MW for want of memory, which leaves its job broken
     };
 
     static int32_t KOVA_CALL MicroweaveLayerCallback(void* layer, const uint8_t* bytes, int32_t length);
     KovaErrorCode MicroweaveSpoolCallback(std::span<const uint8_t> bytes);
+    // Once KOVA_MW has lost a layer's state, no call of the job gives its bytes.
+    KovaErrorCode RefuseLostJob() const;
 
     std::span<Layer> PageLayers() { return std::span(m_Layers).first(m_LayerCount); }
     // Calls every layer, whether or not some fail; the result is the last failure.
@@ -60,6 +63,9 @@ private:
     KovaErrorCode CallEachLayer(Call&& call);
     KovaErrorCode FlushLayers();
 
+    KovaErrorCode WeaveBand(const BandDescriptorList& band);
+    // Before KOVA_MW takes a line, so that collecting needs memory only for the copies of its bytes.
+    KovaErrorCode PrepareLayers(size_t piece_count);
     void CollectLayer(Layer& layer, const GroupPlanes& planes, const BandDescriptorList& band) const;
     KovaErrorCode WriteUnit(size_t piece, bool completes_unit);
 
