@@ -26,6 +26,8 @@ public:
 
     // A page that was not ended goes on, unless its parameters have changed. `inks` must last as long as the page.
     KovaErrorCode StartPage(int32_t layer_count, const InkOrder& inks, bool repeat_mode);
+    // A band that memory stops loses the job: its rows are gone from the halftone processor, and KOVA_MW may have
+    // taken them.
     KovaErrorCode MicroweaveBand(const BandDescriptorList& band);
     // Between two printer lines. A gap inside one raster unit sends nothing.
     KovaErrorCode Feed(int64_t from_line, int64_t to_line);
@@ -54,7 +56,7 @@ private:
 
     static int32_t KOVA_CALL MicroweaveLayerCallback(void* layer, const uint8_t* bytes, int32_t length);
     KovaErrorCode MicroweaveSpoolCallback(std::span<const uint8_t> bytes);
-    // Once KOVA_MW has lost a layer's state, no call of the job gives its bytes.
+    // Once the job has lost bytes or state, every call of it fails.
     KovaErrorCode RefuseLostJob() const;
 
     std::span<Layer> PageLayers() { return std::span(m_Layers).first(m_LayerCount); }
