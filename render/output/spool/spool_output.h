@@ -45,6 +45,10 @@ public:
     KovaErrorCode DropAfterMarker() { return ResultOf(m_Buffer.DropAfterMarker()); }
     KovaErrorCode WaitDrained() { return ResultOf(m_Buffer.WaitEmpty()); }
 
+    // A job that has lost bytes or state that it cannot make again cannot go on: every later call of the job fails.
+    void LoseJob() { m_JobLost = true; }
+    bool JobLost() const { return m_JobLost; }
+
 private:
     static KovaErrorCode ResultOf(bool accepted) { return accepted ? KOVA_OK : KOVA_ERR_OUTPUT; }
 
@@ -53,6 +57,7 @@ private:
     const HostCallback m_Host;
     int32_t m_Tag = 0;  // changed only while the ring is empty, so the writer reads it without a lock
     SpoolBuffer m_Buffer;
+    bool m_JobLost = false;
 };
 
 }  // namespace kova::render
