@@ -40,6 +40,7 @@ public:
     bool InRepeatMode() const { return m_RepeatMode; }
 
     void SetParametersChanged(bool changed) { m_ParametersChanged = changed; }
+    SpoolOutput& Spool() { return m_Spool; }
 
     bool IsDotCountOn() const;
     bool IsInkAmountOn() const;
@@ -62,7 +63,6 @@ protected:
     virtual bool ReportsStartPageCommand() const { return true; }
 
     const JobContext& Context() const { return m_Context; }
-    SpoolOutput& Spool() { return m_Spool; }
     const InkOrder& Inks() const { return m_Inks; }
 
 private:

@@ -127,11 +127,13 @@ public:
         RefuseAllocationAfter(-1);
         result.band_allocations = AllocationRequests() - requests_before;
         result.sent_at_band = result.job.bytes != before.bytes;
+        // Bytes that have left cannot be taken back: the job cannot go on.
+        const KovaErrorCode later = result.band == KOVA_ERR_MEMORY && result.sent_at_band ? KOVA_ERR_MEMORY : KOVA_OK;
         if (result.band && again) {
-            EXPECT_EQ(kova.BandOut2(handle, 2, m_Areas, 2, m_Bands, 0), KOVA_OK);
+            EXPECT_EQ(kova.BandOut2(handle, 2, m_Areas, 2, m_Bands, 0), later);
         }
-        EXPECT_EQ(kova.EndPage(handle, 1), KOVA_OK);
-        EXPECT_EQ(kova.EndJob(handle), KOVA_OK);
+        EXPECT_EQ(kova.EndPage(handle, 1), later);
+        EXPECT_EQ(kova.EndJob(handle), later);
         EXPECT_EQ(kova.DeleteInstance(handle), KOVA_OK);
         return result;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -30,7 +31,7 @@ public:
 
     KovaErrorCode Write(std::span<const uint8_t> bytes);
     // Calls CallBack_Halftone or CallBack_InkAmount, never through the ring.
-    KovaErrorCode WritePlanes(const RasterPlanes& raster) const;
+    KovaErrorCode WritePlanes(const RasterPlanes& raster);
 
     // The tag of the bytes written from now on. A change waits until the earlier ones have been delivered.
     KovaErrorCode SetTag(int32_t tag);
@@ -45,6 +46,14 @@ public:
     KovaErrorCode DropAfterMarker() { return ResultOf(m_Buffer.DropAfterMarker()); }
     KovaErrorCode WaitDrained() { return ResultOf(m_Buffer.WaitEmpty()); }
 
+    // A job that has lost bytes or state that it cannot make again cannot go on: every later call of the job fails.
+    void LoseJob() { m_JobLost = true; }
+    bool JobLost() const { return m_JobLost; }
+
+    // Counts the writes handed on to the host or queued for it, refused ones included. A call that fails for want of
+    // memory after this has moved cannot be made again, since what went out cannot be taken back.
+    uint64_t HandedOn() const { return m_HandedOn; }
+
 private:
     static KovaErrorCode ResultOf(bool accepted) { return accepted ? KOVA_OK : KOVA_ERR_OUTPUT; }
 
@@ -53,6 +62,8 @@ private:
     const HostCallback m_Host;
     int32_t m_Tag = 0;  // changed only while the ring is empty, so the writer reads it without a lock
     SpoolBuffer m_Buffer;
+    std::atomic<uint64_t> m_HandedOn = 0;  // also written by the threads of a band
+    bool m_JobLost = false;
 };
 
 }  // namespace kova::render

@@ -1,0 +1,241 @@
+// A job call whose allocation is refused, made again or followed by the rest of the job. The three libraries take this
+// program's operator new, which fails on demand; the host allocates nothing while a refusal is pending.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/replaced_operator_new.h"
+#include "tests/support/test_host.h"
+
+namespace kova::test {
+namespace {
+
+constexpr const char* JOB_LOST = "The job cannot go on after a failed allocation: delete the instance\n";
+
+// How the bytes reach the host.
+struct Road {
+    int32_t spool_type = KOVA_SPOOL_BYTES;
+    bool ring = false;  // through the spool buffer
+    bool logs = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const Road& road) {
+    return out << "spool type " << road.spool_type << (road.ring ? ", ring" : "") << (road.logs ? ", logs" : "");
+}
+
+// What a job sent, summed up as it comes, with the tag of each byte for the tagged callback.
+struct Spooled {
+    uint32_t checksum = 0;
+    int64_t bytes = 0;
+
+    bool operator==(const Spooled&) const = default;
+
+    void Add(const uint8_t* data, int32_t length, int32_t tag) {
+        checksum = checksum * 31 + static_cast<uint32_t>(tag);
+        for (int32_t i = 0; i < length; ++i) checksum = checksum * 31 + data[i];
+        bytes += length;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Spooled& spooled) {
+    return out << spooled.bytes << " bytes, sum " << spooled.checksum;
+}
+
+// The job calls in their order: a job of two pages, each of two bands.
+enum class Call { StartJob, StartPage, Band, EndPage, EndJob };
+
+constexpr std::array JOB_CALLS = {Call::StartJob,  Call::StartPage, Call::Band, Call::Band,    Call::EndPage,
+                                  Call::StartPage, Call::Band,      Call::Band, Call::EndPage, Call::EndJob};
+
+// What became of one job with one refusal.
+struct Outcome {
+    KovaErrorCode refused = KOVA_OK;  // the refused call
+    bool sent_while_refused = false;  // bytes reached the host during it (delivery without the ring only)
+    KovaErrorCode again = KOVA_OK;    // the same call made again, when it failed
+    std::string again_message;
+    KovaErrorCode carried_on = KOVA_OK;  // the first failure of the job's other calls, while it went on
+    std::vector<KovaErrorCode> later;    // the job's calls after it, the repeat calls and a new job among them
+    std::vector<std::string> later_messages;
+    KovaErrorCode deleted = KOVA_OK;
+    Spooled job;
+};
+
+class RefusedJob {
+public:
+    explicit RefusedJob(const Road& road) : m_Road(road) {
+        if (road.ring) m_Printer.ini["MW_SpoolBufferSize"] = "1";
+        if (road.logs) m_Printer.ini["OR"] = m_Directory.Path();
+        m_Ini = m_Printer.Write(m_Directory.Path());
+    }
+
+    // The allocations of each call of the job, without a refusal.
+    std::vector<int64_t> Allocations() {
+        std::vector<int64_t> counts;
+        Run(-1, 0, [&](size_t, int64_t allocations) { counts.push_back(allocations); });
+        return counts;
+    }
+
+    Spooled FaultFree() { return Run(-1, 0).job; }
+
+    // Refuses the allocation after `granted` in call `refused_call`; a failed call is made again once, and the job goes
+    // on to its end.
+    Outcome Run(
+        size_t refused_call, int64_t granted,
+        const std::function<void(size_t, int64_t)>& counted = [](size_t, int64_t) {}) {
+        const KovaLibrary& kova = Kova();
+        Outcome outcome;
+        KovaHandle handle = nullptr;
+        const int32_t mode = Mode();
+        EXPECT_EQ(kova.CreateInstance2(&handle, m_Ini.c_str(), m_Road.spool_type, Callback(), &outcome.job), KOVA_OK);
+        EXPECT_EQ(kova.SetValue(handle, KOVA_PARAM_PRINT_MODE, &mode, 1), KOVA_OK);
+
+        size_t band = 0;
+        bool failed = false;
+        for (size_t index = 0; index < JOB_CALLS.size(); ++index) {
+            const auto call = [&] { return Make(handle, JOB_CALLS[index], band); };
+            if (index != refused_call || failed) {
+                const int64_t before = AllocationRequests();
+                const KovaErrorCode code = call();
+                counted(index, AllocationRequests() - before);
+                if (failed) {
+                    outcome.later.push_back(code);
+                    outcome.later_messages.push_back(Message(handle));
+                } else if (!outcome.carried_on) {
+                    outcome.carried_on = code;
+                }
+            } else {
+                const int64_t bytes_before = outcome.job.bytes;
+                RefuseAllocationAfter(granted);
+                outcome.refused = call();
+                RefuseAllocationAfter(-1);
+                outcome.sent_while_refused = outcome.job.bytes != bytes_before;
+                if (outcome.refused) {
+                    outcome.again = call();
+                    outcome.again_message = Message(handle);
+                    failed = outcome.again != KOVA_OK;
+                }
+            }
+            if (JOB_CALLS[index] == Call::Band) ++band;
+        }
+        if (failed) {
+            for (const auto& call : {kova.StartRepeatMode, kova.DoRepeat, kova.EndRepeatMode, kova.StartJob}) {
+                outcome.later.push_back(call(handle));
+                outcome.later_messages.push_back(Message(handle));
+            }
+        }
+        outcome.deleted = kova.DeleteInstance(handle);
+        return outcome;
+    }
+
+private:
+    int32_t Mode() const {
+        return m_Road.spool_type == KOVA_SPOOL_PAGE_IMAGE ? samples::MODE_SCREENED : samples::MODE_DIFFUSED;
+    }
+
+    KovaErrorCode Make(KovaHandle handle, Call call, size_t band) {
+        const KovaLibrary& kova = Kova();
+        switch (call) {
+            case Call::StartJob: return kova.StartJob(handle);
+            case Call::StartPage:
+                return kova.StartPage(handle, &m_Records.base, 1, m_Records.images.data(), 1,
+                                      m_Records.conversions.data());
+            case Call::Band: {
+                const int32_t top = band % 2 == 0 ? 0 : HEIGHT / 2;
+                const area_info area = {{0, top, WIDTH, top + HEIGHT / 2}, {KOVA_NO_CLIP}};
+                const bandbmp_info2 record = {m_Channels[band % 2].data(), m_Page.images[0].Stride(), 0};
+                return kova.BandOut2(handle, 1, &area, 1, &record, 0);
+            }
+            case Call::EndPage: return kova.EndPage(handle, 1);
+            case Call::EndJob: return kova.EndJob(handle);
+        }
+        return KOVA_ERR_INTERNAL;
+    }
+
+    static std::string Message(KovaHandle handle) {
+        const char* message = "";
+        Kova().GetErrDetails(handle, nullptr, nullptr, &message);
+        return message;
+    }
+
+    KovaCallback Callback() const {
+        if (m_Road.spool_type == KOVA_SPOOL_TAGGED) return reinterpret_cast<KovaCallback>(TaggedSpool);
+        return reinterpret_cast<KovaCallback>(Spool);
+    }
+
+    static int32_t KOVA_CALL Spool(void* user_data, const uint8_t* bytes, int32_t length) {
+        static_cast<Spooled*>(user_data)->Add(bytes, length, 0);
+        return 1;
+    }
+
+    static int32_t KOVA_CALL TaggedSpool(void* user_data, const uint8_t* bytes, int32_t length, int32_t tag) {
+        static_cast<Spooled*>(user_data)->Add(bytes, length, tag);
+        return 1;
+    }
+
+    static constexpr int32_t WIDTH = 24, HEIGHT = 64;
+    const Road m_Road;
+    TempDirectory m_Directory;
+    samples::SamplePrinter m_Printer = BuiltSamplePrinter();
+    std::string m_Ini;
+    const TestPage m_Page = {{{{.planar = true}, WIDTH, HEIGHT, Noise(256, 3)}}};
+    PageRecords m_Records{m_Page};
+    // Of the two bands, made beforehand since the host allocates nothing during a call.
+    const std::vector<const uint8_t*> m_Channels[2] = {m_Page.images[0].Line(0), m_Page.images[0].Line(HEIGHT / 2)};
+};
+
+// Either the job went on as if nothing had been refused, or it cannot go on and says so at every later call.
+void ExpectContract(const Outcome& outcome, const Spooled& fault_free, const Road& road) {
+    EXPECT_EQ(outcome.deleted, KOVA_OK);
+    if (outcome.refused == KOVA_OK || outcome.again == KOVA_OK) {
+        EXPECT_EQ(outcome.carried_on, KOVA_OK);
+        EXPECT_EQ(outcome.job, fault_free);
+        return;
+    }
+    EXPECT_EQ(outcome.again, KOVA_ERR_MEMORY);
+    if (road.logs) {
+        EXPECT_EQ(outcome.again_message, JOB_LOST);
+    }
+    for (size_t i = 0; i < outcome.later.size(); ++i) {
+        EXPECT_EQ(outcome.later[i], KOVA_ERR_MEMORY) << "later call " << i;
+        if (road.logs) {
+            EXPECT_EQ(outcome.later_messages[i], JOB_LOST) << "later call " << i;
+        }
+    }
+}
+
+// Allocations refused in each call: every one of the first, then an even sample, such as of the halftone engine's
+// page start.
+constexpr int64_t MOST_REFUSALS_OF_A_CALL = 60;
+
+// Bytes that left in a call that then failed cannot be taken back: the job is lost, and only a new instance prints.
+TEST(RefusedAllocation, AfterBytesHaveLeftFailsEveryLaterCallOfTheJobUntilTheInstanceIsDeleted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
+#endif
+    int64_t lost = 0;
+    for (const Road road : {Road{KOVA_SPOOL_BYTES, false, true}, Road{KOVA_SPOOL_PAGE_IMAGE}}) {
+        RefusedJob job(road);
+        const Spooled fault_free = job.FaultFree();
+        const std::vector<int64_t> allocations = job.Allocations();
+        for (size_t call = 0; call < JOB_CALLS.size(); ++call) {
+            const int64_t stride = allocations[call] / MOST_REFUSALS_OF_A_CALL + 1;
+            for (int64_t granted = 0; granted < allocations[call]; granted += stride) {
+                const Outcome outcome = job.Run(call, granted);
+                if (outcome.refused != KOVA_ERR_MEMORY || !outcome.sent_while_refused) continue;
+                SCOPED_TRACE(testing::Message() << road << ", call " << call << ", allocation " << granted);
+                ++lost;
+                EXPECT_EQ(outcome.again, KOVA_ERR_MEMORY);
+                ExpectContract(outcome, fault_free, road);
+                EXPECT_EQ(job.FaultFree(), fault_free);
+            }
+        }
+    }
+    EXPECT_GT(lost, 0);
+}
+
+}  // namespace
+}  // namespace kova::test
