@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "render/output/band_descriptor.h"
 #include "render/output/commands/command_resource.h"
@@ -67,6 +68,8 @@ protected:
 
 private:
     KovaErrorCode Send(std::initializer_list<CommandGroupID> groups);
+    // After a failure `failed` is the index of the group that it came from.
+    KovaErrorCode Send(std::span<const CommandGroupID> groups, size_t& failed);
     // One whole operation, when printer data is on: a marker, the group, and the wait for its delivery.
     KovaErrorCode SendAndDrain(CommandGroupID group);
     KovaErrorCode SendPageCommands(int32_t page_kind);

@@ -211,6 +211,42 @@ void ExpectContract(const Outcome& outcome, const Spooled& fault_free, const Roa
 // page start.
 constexpr int64_t MOST_REFUSALS_OF_A_CALL = 60;
 
+constexpr Road ROADS[] = {
+    {KOVA_SPOOL_BYTES},
+    {KOVA_SPOOL_BYTES, true},
+    {KOVA_SPOOL_TAGGED, false, true},
+    {KOVA_SPOOL_TAGGED, true},
+    {KOVA_SPOOL_PAGE_IMAGE, false, true},
+    {KOVA_SPOOL_PAGE_IMAGE, true},
+};
+
+TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMadeAgain) {
+#ifdef _WIN32
+    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
+#endif
+    for (const Road& road : ROADS) {
+        RefusedJob job(road);
+        const Spooled fault_free = job.FaultFree();
+        const std::vector<int64_t> allocations = job.Allocations();
+        for (size_t call = 0; call < JOB_CALLS.size(); ++call) {
+            if (JOB_CALLS[call] == Call::Band || JOB_CALLS[call] == Call::EndJob) continue;
+            const int64_t stride = allocations[call] / MOST_REFUSALS_OF_A_CALL + 1;
+            for (int64_t granted = 0; granted < allocations[call]; granted += stride) {
+                const Outcome outcome = job.Run(call, granted);
+                SCOPED_TRACE(testing::Message() << road << ", call " << call << ", allocation " << granted);
+                ExpectContract(outcome, fault_free, road);
+                // Job and page starts send nothing before their commands, which leave only once all are formed; nor
+                // does the end of a page image whose bands have filled its last block.
+                if (JOB_CALLS[call] != Call::EndPage || road.spool_type == KOVA_SPOOL_PAGE_IMAGE) {
+                    EXPECT_EQ(outcome.again, KOVA_OK);
+                } else if (!road.ring && outcome.again != KOVA_OK) {
+                    EXPECT_TRUE(outcome.sent_while_refused) << "a job lost without a byte sent";
+                }
+            }
+        }
+    }
+}
+
 // Bytes that left in a call that then failed cannot be taken back: the job is lost, and only a new instance prints.
 TEST(RefusedAllocation, AfterBytesHaveLeftFailsEveryLaterCallOfTheJobUntilTheInstanceIsDeleted) {
 #ifdef _WIN32

@@ -35,6 +35,7 @@ public:
 
     // The tag of the bytes written from now on. A change waits until the earlier ones have been delivered.
     KovaErrorCode SetTag(int32_t tag);
+    int32_t Tag() const { return m_Tag; }
 
     // Starts a ring of that many megabytes, if any. Each size that cannot be had lowers the value, in the end to 0.
     // After a failure delivery is direct.
