@@ -95,11 +95,9 @@ KovaErrorCode PrinterOutput::SendEndJobCommands() {
         m_LastPageInRepeat ? KOVA_PAGE_CUT_PAPER : m_Context.params.Int(PARAM_PAGE_KIND).value_or(KOVA_PAGE_CUT_PAPER);
     if (const KovaErrorCode code = m_Spool.WaitDrained()) return code;
     if (!IsPageKind(page_kind)) return KOVA_ERR_PARAM_OUTRANGE;
-    if (page_kind == KOVA_PAGE_BANNER) {
-        if (const KovaErrorCode code = Send({CommandGroupID::EjectPage, CommandGroupID::EndPage})) return code;
-    }
-    if (const KovaErrorCode code = Send({CommandGroupID::EndJob})) return code;
-    return m_Spool.WaitDrained();
+    using enum CommandGroupID;
+    const KovaErrorCode code = page_kind == KOVA_PAGE_BANNER ? Send({EjectPage, EndPage, EndJob}) : Send({EndJob});
+    return code ? code : m_Spool.WaitDrained();
 }
 
 KovaErrorCode PrinterOutput::StartPage(InkOrder inks, int32_t page_kind) {
@@ -163,13 +161,16 @@ KovaErrorCode PrinterOutput::EndPage(int32_t terminate, int32_t page_kind) {
 }
 
 KovaErrorCode PrinterOutput::SendEndPageCommands(int32_t terminate, int32_t page_kind) {
-    if (const KovaErrorCode code = terminate == 0 ? Send({CommandGroupID::CancelPage}) : KOVA_OK) return code;
-    switch (page_kind) {
-        case KOVA_PAGE_CUT_PAPER: return Send({CommandGroupID::EjectPage, CommandGroupID::EndPage});
-        case KOVA_PAGE_BANNER: return KOVA_OK;
-        case KOVA_PAGE_COLOR_BASE: return Send({CommandGroupID::EndPage});
-        default: return KOVA_ERR_PARAM_OUTRANGE;
-    }
+    using enum CommandGroupID;
+    std::array<CommandGroupID, 3> groups{};
+    size_t count = 0;
+    if (terminate == 0) groups[count++] = CancelPage;
+    if (page_kind == KOVA_PAGE_CUT_PAPER) groups[count++] = EjectPage;
+    if (page_kind == KOVA_PAGE_CUT_PAPER || page_kind == KOVA_PAGE_COLOR_BASE) groups[count++] = EndPage;
+
+    size_t failed = 0;
+    const KovaErrorCode code = Send(std::span(groups).first(count), failed);
+    return code || IsPageKind(page_kind) ? code : KOVA_ERR_PARAM_OUTRANGE;
 }
 
 KovaErrorCode PrinterOutput::StartRepeatMode() {

@@ -2,6 +2,7 @@
 // program's operator new, which fails on demand; the host allocates nothing while a refusal is pending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <ostream>
@@ -45,11 +46,12 @@ std::ostream& operator<<(std::ostream& out, const Spooled& spooled) {
     return out << spooled.bytes << " bytes, sum " << spooled.checksum;
 }
 
-// The job calls in their order: a job of two pages, each of two bands.
-enum class Call { StartJob, StartPage, Band, EndPage, EndJob };
+// The job calls in their order: a job of two pages, each of two bands; the second page is cancelled, where that is
+// the same every time.
+enum class Call { StartJob, StartPage, Band, EndPage, CancelPage, EndJob };
 
-constexpr std::array JOB_CALLS = {Call::StartJob,  Call::StartPage, Call::Band, Call::Band,    Call::EndPage,
-                                  Call::StartPage, Call::Band,      Call::Band, Call::EndPage, Call::EndJob};
+constexpr std::array JOB_CALLS = {Call::StartJob,  Call::StartPage, Call::Band, Call::Band,       Call::EndPage,
+                                  Call::StartPage, Call::Band,      Call::Band, Call::CancelPage, Call::EndJob};
 
 // What became of one job with one refusal.
 struct Outcome {
@@ -150,6 +152,9 @@ private:
                 return kova.BandOut2(handle, 1, &area, 1, &record, 0);
             }
             case Call::EndPage: return kova.EndPage(handle, 1);
+            // Through the ring a cancelled page loses what of it the writer has not yet delivered, which the writer's
+            // pace decides: it ends there.
+            case Call::CancelPage: return kova.EndPage(handle, m_Road.ring ? 1 : 0);
             case Call::EndJob: return kova.EndJob(handle);
         }
         return KOVA_ERR_INTERNAL;
@@ -207,9 +212,19 @@ void ExpectContract(const Outcome& outcome, const Spooled& fault_free, const Roa
     }
 }
 
-// Allocations refused in each call: every one of the first, then an even sample, such as of the halftone engine's
-// page start.
-constexpr int64_t MOST_REFUSALS_OF_A_CALL = 60;
+// The allocations of a call that are refused in turn: each of its last ones, where the commands are formed, and an
+// even sample of those before, such as the halftone engine's page start.
+std::vector<int64_t> Refusals(int64_t allocations) {
+    constexpr int64_t EACH_OF_THE_LAST = 40;
+    constexpr int64_t SAMPLED_BEFORE = 10;
+    const int64_t first_of_last = std::max<int64_t>(allocations - EACH_OF_THE_LAST, 0);
+    std::vector<int64_t> refusals;
+    for (int64_t granted = 0; granted < first_of_last; granted += first_of_last / SAMPLED_BEFORE + 1) {
+        refusals.push_back(granted);
+    }
+    for (int64_t granted = first_of_last; granted < allocations; ++granted) refusals.push_back(granted);
+    return refusals;
+}
 
 constexpr Road ROADS[] = {
     {KOVA_SPOOL_BYTES},
@@ -229,15 +244,17 @@ TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMa
         const Spooled fault_free = job.FaultFree();
         const std::vector<int64_t> allocations = job.Allocations();
         for (size_t call = 0; call < JOB_CALLS.size(); ++call) {
-            if (JOB_CALLS[call] == Call::Band || JOB_CALLS[call] == Call::EndJob) continue;
-            const int64_t stride = allocations[call] / MOST_REFUSALS_OF_A_CALL + 1;
-            for (int64_t granted = 0; granted < allocations[call]; granted += stride) {
+            if (JOB_CALLS[call] == Call::Band) continue;
+            for (const int64_t granted : Refusals(allocations[call])) {
                 const Outcome outcome = job.Run(call, granted);
                 SCOPED_TRACE(testing::Message() << road << ", call " << call << ", allocation " << granted);
                 ExpectContract(outcome, fault_free, road);
                 // Job and page starts send nothing before their commands, which leave only once all are formed; nor
-                // does the end of a page image whose bands have filled its last block.
-                if (JOB_CALLS[call] != Call::EndPage || road.spool_type == KOVA_SPOOL_PAGE_IMAGE) {
+                // does the end of a page or job of page images whose bands have filled their last block. Layered
+                // printing sends the lines that the weave holds first.
+                const bool sends_first = road.spool_type != KOVA_SPOOL_PAGE_IMAGE &&
+                                         JOB_CALLS[call] != Call::StartJob && JOB_CALLS[call] != Call::StartPage;
+                if (!sends_first) {
                     EXPECT_EQ(outcome.again, KOVA_OK);
                 } else if (!road.ring && outcome.again != KOVA_OK) {
                     EXPECT_TRUE(outcome.sent_while_refused) << "a job lost without a byte sent";
@@ -258,8 +275,7 @@ TEST(RefusedAllocation, AfterBytesHaveLeftFailsEveryLaterCallOfTheJobUntilTheIns
         const Spooled fault_free = job.FaultFree();
         const std::vector<int64_t> allocations = job.Allocations();
         for (size_t call = 0; call < JOB_CALLS.size(); ++call) {
-            const int64_t stride = allocations[call] / MOST_REFUSALS_OF_A_CALL + 1;
-            for (int64_t granted = 0; granted < allocations[call]; granted += stride) {
+            for (const int64_t granted : Refusals(allocations[call])) {
                 const Outcome outcome = job.Run(call, granted);
                 if (outcome.refused != KOVA_ERR_MEMORY || !outcome.sent_while_refused) continue;
                 SCOPED_TRACE(testing::Message() << road << ", call " << call << ", allocation " << granted);
