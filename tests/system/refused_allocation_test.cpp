@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "samples/command_resource_builder.h"
 #include "tests/support/replaced_operator_new.h"
 #include "tests/support/test_host.h"
 
@@ -32,13 +33,18 @@ std::ostream& operator<<(std::ostream& out, const Road& road) {
 struct Spooled {
     uint32_t checksum = 0;
     int64_t bytes = 0;
+    bool refuses = false;             // the host's callback refuses from now on
+    bool refuses_allocation = false;  // the first bytes from now on refuse the library's next allocation
 
-    bool operator==(const Spooled&) const = default;
+    bool operator==(const Spooled& other) const { return checksum == other.checksum && bytes == other.bytes; }
 
-    void Add(const uint8_t* data, int32_t length, int32_t tag) {
+    bool Add(const uint8_t* data, int32_t length, int32_t tag) {
+        if (refuses) return false;
+        if (std::exchange(refuses_allocation, false)) RefuseAllocationAfter(0);
         checksum = checksum * 31 + static_cast<uint32_t>(tag);
         for (int32_t i = 0; i < length; ++i) checksum = checksum * 31 + data[i];
         bytes += length;
+        return true;
     }
 };
 
@@ -62,13 +68,20 @@ struct Outcome {
     KovaErrorCode carried_on = KOVA_OK;  // the first failure of the job's other calls, while it went on
     std::vector<KovaErrorCode> later;    // the job's calls after it, the repeat calls and a new job among them
     std::vector<std::string> later_messages;
+    KovaErrorCode queried = KOVA_OK;  // a parameter of a job that failed
     KovaErrorCode deleted = KOVA_OK;
     Spooled job;
 };
 
+constexpr int64_t AFTER_FIRST_BYTES = -2;
+
 class RefusedJob {
 public:
-    explicit RefusedJob(const Road& road) : m_Road(road) {
+    // With `commands`, a command resource in place of the printer's. A page whose height is no multiple of 64 lines
+    // leaves lines that the page's end sends.
+    explicit RefusedJob(const Road& road, const std::vector<uint8_t>& commands = {}, int32_t height = 64)
+        : m_Road(road), m_Height(height), m_Page{{{{.planar = true}, WIDTH, height, Noise(256, 3)}}} {
+        if (!commands.empty()) m_Printer.files["CR"] = commands;
         if (road.ring) m_Printer.ini["MW_SpoolBufferSize"] = "1";
         if (road.logs) m_Printer.ini["OR"] = m_Directory.Path();
         m_Ini = m_Printer.Write(m_Directory.Path());
@@ -83,10 +96,17 @@ public:
 
     Spooled FaultFree() { return Run(-1, 0).job; }
 
-    // Refuses the allocation after `granted` in call `refused_call`; a failed call is made again once, and the job goes
-    // on to its end.
+    // Refuses the allocation after `granted` in call `refused_call`, or with AFTER_FIRST_BYTES the first that follows
+    // the call's first bytes; a failed call is made again once, and the job goes on to its end.
     Outcome Run(
         size_t refused_call, int64_t granted,
+        const std::function<void(size_t, int64_t)>& counted = [](size_t, int64_t) {}) {
+        return Run(refused_call, granted, false, counted);
+    }
+
+    // With a host that refuses the closing commands of the deletion.
+    Outcome Run(
+        size_t refused_call, int64_t granted, bool refuses_closing_commands,
         const std::function<void(size_t, int64_t)>& counted = [](size_t, int64_t) {}) {
         const KovaLibrary& kova = Kova();
         Outcome outcome;
@@ -111,9 +131,14 @@ public:
                 }
             } else {
                 const int64_t bytes_before = outcome.job.bytes;
-                RefuseAllocationAfter(granted);
+                if (granted == AFTER_FIRST_BYTES) {
+                    outcome.job.refuses_allocation = true;
+                } else {
+                    RefuseAllocationAfter(granted);
+                }
                 outcome.refused = call();
                 RefuseAllocationAfter(-1);
+                outcome.job.refuses_allocation = false;
                 outcome.sent_while_refused = outcome.job.bytes != bytes_before;
                 if (outcome.refused) {
                     outcome.again = call();
@@ -128,7 +153,11 @@ public:
                 outcome.later.push_back(call(handle));
                 outcome.later_messages.push_back(Message(handle));
             }
+            int32_t mode_read = 0;
+            int32_t count = 1;
+            outcome.queried = kova.GetValue(handle, KOVA_PARAM_PRINT_MODE, &mode_read, &count);
         }
+        outcome.job.refuses = refuses_closing_commands;
         outcome.deleted = kova.DeleteInstance(handle);
         return outcome;
     }
@@ -146,8 +175,8 @@ private:
                 return kova.StartPage(handle, &m_Records.base, 1, m_Records.images.data(), 1,
                                       m_Records.conversions.data());
             case Call::Band: {
-                const int32_t top = band % 2 == 0 ? 0 : HEIGHT / 2;
-                const area_info area = {{0, top, WIDTH, top + HEIGHT / 2}, {KOVA_NO_CLIP}};
+                const int32_t top = band % 2 == 0 ? 0 : m_Height / 2;
+                const area_info area = {{0, top, WIDTH, band % 2 == 0 ? top + m_Height / 2 : m_Height}, {KOVA_NO_CLIP}};
                 const bandbmp_info2 record = {m_Channels[band % 2].data(), m_Page.images[0].Stride(), 0};
                 return kova.BandOut2(handle, 1, &area, 1, &record, 0);
             }
@@ -172,24 +201,24 @@ private:
     }
 
     static int32_t KOVA_CALL Spool(void* user_data, const uint8_t* bytes, int32_t length) {
-        static_cast<Spooled*>(user_data)->Add(bytes, length, 0);
-        return 1;
+        return static_cast<Spooled*>(user_data)->Add(bytes, length, 0);
     }
 
     static int32_t KOVA_CALL TaggedSpool(void* user_data, const uint8_t* bytes, int32_t length, int32_t tag) {
-        static_cast<Spooled*>(user_data)->Add(bytes, length, tag);
-        return 1;
+        return static_cast<Spooled*>(user_data)->Add(bytes, length, tag);
     }
 
-    static constexpr int32_t WIDTH = 24, HEIGHT = 64;
+    static constexpr int32_t WIDTH = 24;
+
     const Road m_Road;
     TempDirectory m_Directory;
     samples::SamplePrinter m_Printer = BuiltSamplePrinter();
     std::string m_Ini;
-    const TestPage m_Page = {{{{.planar = true}, WIDTH, HEIGHT, Noise(256, 3)}}};
+    const int32_t m_Height;
+    const TestPage m_Page;
     PageRecords m_Records{m_Page};
     // Of the two bands, made beforehand since the host allocates nothing during a call.
-    const std::vector<const uint8_t*> m_Channels[2] = {m_Page.images[0].Line(0), m_Page.images[0].Line(HEIGHT / 2)};
+    const std::vector<const uint8_t*> m_Channels[2] = {m_Page.images[0].Line(0), m_Page.images[0].Line(m_Height / 2)};
 };
 
 // Either the job went on as if nothing had been refused, or it cannot go on and says so at every later call.
@@ -201,6 +230,7 @@ void ExpectContract(const Outcome& outcome, const Spooled& fault_free, const Roa
         return;
     }
     EXPECT_EQ(outcome.again, KOVA_ERR_MEMORY);
+    EXPECT_EQ(outcome.queried, KOVA_OK);
     if (road.logs) {
         EXPECT_EQ(outcome.again_message, JOB_LOST);
     }
@@ -265,25 +295,34 @@ TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMa
 }
 
 // Bytes that left in a call that then failed cannot be taken back: the job is lost, and only a new instance prints.
+// Here the first bytes of each call in turn refuse the allocation that follows them, wherever it is.
 TEST(RefusedAllocation, AfterBytesHaveLeftFailsEveryLaterCallOfTheJobUntilTheInstanceIsDeleted) {
 #ifdef _WIN32
     GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
 #endif
+    // Each group of two commands, so that deletion has closing commands, and a group can be cut short.
+    constexpr int32_t GROUP_COUNT = 14;
+    std::vector<samples::CommandGroupSpec> groups;
+    for (int32_t id = 0; id < GROUP_COUNT; ++id) {
+        groups.push_back({id, {{samples::ConstElement("\x1B(" + std::to_string(id))}, {samples::ConstElement(".")}}});
+    }
+    constexpr int32_t HELD_LINES = 6;
     int64_t lost = 0;
-    for (const Road road : {Road{KOVA_SPOOL_BYTES, false, true}, Road{KOVA_SPOOL_PAGE_IMAGE}}) {
-        RefusedJob job(road);
+    for (const Road road :
+         {Road{KOVA_SPOOL_BYTES, false, true}, Road{KOVA_SPOOL_TAGGED}, Road{KOVA_SPOOL_PAGE_IMAGE}}) {
+        RefusedJob job(road, samples::BuildCommandResource(groups), 64 + HELD_LINES);
         const Spooled fault_free = job.FaultFree();
-        const std::vector<int64_t> allocations = job.Allocations();
         for (size_t call = 0; call < JOB_CALLS.size(); ++call) {
-            for (const int64_t granted : Refusals(allocations[call])) {
-                const Outcome outcome = job.Run(call, granted);
-                if (outcome.refused != KOVA_ERR_MEMORY || !outcome.sent_while_refused) continue;
-                SCOPED_TRACE(testing::Message() << road << ", call " << call << ", allocation " << granted);
-                ++lost;
-                EXPECT_EQ(outcome.again, KOVA_ERR_MEMORY);
-                ExpectContract(outcome, fault_free, road);
-                EXPECT_EQ(job.FaultFree(), fault_free);
-            }
+            const Outcome outcome = job.Run(call, AFTER_FIRST_BYTES);
+            if (outcome.refused != KOVA_ERR_MEMORY) continue;
+            SCOPED_TRACE(testing::Message() << road << ", call " << call);
+            ++lost;
+            EXPECT_TRUE(outcome.sent_while_refused);
+            EXPECT_EQ(outcome.again, KOVA_ERR_MEMORY);
+            ExpectContract(outcome, fault_free, road);
+            EXPECT_EQ(job.FaultFree(), fault_free);
+            // The host has been told to delete the instance, which goes whatever becomes of its closing commands.
+            EXPECT_EQ(job.Run(call, AFTER_FIRST_BYTES, true).deleted, KOVA_OK);
         }
     }
     EXPECT_GT(lost, 0);
