@@ -163,9 +163,11 @@ KovaErrorCode Vx9JobCtrl::SendImages(const Band& band) {
             return code;
         }
     }
+    const VX9Page::Mark mark = Output().BandMark();
     for (const auto& [description, image] : images) {
         if (const KovaErrorCode code =
                 Output().SendBandImage(description, image.area.rect, image.channels.front(), image.line_stride)) {
+            Output().TakeBackBand(mark, code);
             return code;
         }
     }

@@ -25,6 +25,11 @@ KovaErrorCode WorkerPool::Run(size_t task_count, size_t thread_count, const Task
     return failure == m_Results.end() ? start_result : *failure;
 }
 
+KovaErrorCode WorkerPool::Prepare(size_t thread_count) noexcept {
+    const size_t wanted = std::clamp<size_t>(thread_count, 1, m_Results.size()) - 1;
+    return CatchErrors([&] { return StartThreads(wanted); });
+}
+
 KovaErrorCode WorkerPool::StartThreads(size_t count) {
     for (; m_ThreadCount < count; ++m_ThreadCount) {
         platform::ThreadRecord& record = m_Threads[m_ThreadCount];

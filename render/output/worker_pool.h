@@ -23,6 +23,8 @@ public:
     // which the caller's is one. It returns when all have run, whether or not some failed. The result is the first
     // failure in task order, what a task throws included, else that of starting a thread.
     KovaErrorCode Run(size_t task_count, size_t thread_count, const Task& task) noexcept;
+    // Starts the threads that Run() with this many will use, so that it starts none.
+    KovaErrorCode Prepare(size_t thread_count) noexcept;
 
     // Ends the threads; Run() starts new ones.
     void Stop() noexcept;

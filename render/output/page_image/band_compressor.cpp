@@ -28,11 +28,11 @@ constexpr std::array<ChunkFormat, 4> CHUNK_FORMATS = {{
 }};
 
 // Writes the size table and, behind it, the rows. Returns their end.
-uint8_t* EncodePlaneRows(const ImageView& view, uint8_t* size_table) {
+uint8_t* EncodePlaneRows(const ImageView& view, uint8_t* size_table, PlaneRowCoder& coder) {
     const int32_t planes = BytesPerPixel(view.type);
     const auto width = static_cast<size_t>(view.width);
     uint8_t* out = size_table + SIZE_ENTRY_BYTES * planes * view.lines;
-    PlaneRowCoder coder(width);
+    coder.SetWidth(width);
     for (int32_t line = 0; line < view.lines; ++line) {
         for (int32_t plane = 0; plane < planes; ++plane) {
             const auto row = view.type == PixelType::Gray ? std::span(view.Line(line), width)
@@ -57,6 +57,12 @@ uint64_t BandCompressor::MaxSize(const ImageView& view) {
 }
 
 KovaErrorCode BandCompressor::Compress(const ImageView& view, std::span<uint8_t> buffer, size_t& size) {
+    PlaneRowCoder coder;
+    return Compress(view, buffer, size, coder);
+}
+
+KovaErrorCode BandCompressor::Compress(const ImageView& view, std::span<uint8_t> buffer, size_t& size,
+                                       PlaneRowCoder& coder) {
     size = 0;
     const auto format = std::ranges::find(CHUNK_FORMATS, view.type, &ChunkFormat::type);
     if (format == CHUNK_FORMATS.end() || view.width < 1 || view.lines < 1 || buffer.size() < MaxSize(view)) {
@@ -66,7 +72,7 @@ KovaErrorCode BandCompressor::Compress(const ImageView& view, std::span<uint8_t>
     const uint8_t header[] = {CHUNK_MARKER, format->image_mode, static_cast<uint8_t>(BytesPerPixel(view.type)),
                               format->flags};
     StoreBig(std::ranges::copy(header, buffer.data()).out, view.lines);
-    size = static_cast<size_t>(EncodePlaneRows(view, &buffer[HEADER_SIZE]) - buffer.data());
+    size = static_cast<size_t>(EncodePlaneRows(view, &buffer[HEADER_SIZE], coder) - buffer.data());
     return KOVA_OK;
 }
 

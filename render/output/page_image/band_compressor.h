@@ -6,6 +6,7 @@
 
 #include "include/kova/kova.h"
 #include "render/output/page_image/image_view.h"
+#include "render/output/page_image/plane_row_coder.h"
 
 namespace kova::render {
 
@@ -21,6 +22,8 @@ public:
 
     // KOVA_ERR_PARAM for an empty view, a pixel type that has no chunk form, or a buffer below MaxSize().
     static KovaErrorCode Compress(const ImageView& view, std::span<uint8_t> buffer, size_t& size);
+    // The same with the row buffers of `coder`, which asks for no memory for rows no wider than it coded before.
+    static KovaErrorCode Compress(const ImageView& view, std::span<uint8_t> buffer, size_t& size, PlaneRowCoder& coder);
 };
 
 }  // namespace kova::render

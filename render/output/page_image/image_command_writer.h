@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/output/page_image/image_view.h"
+#include "render/output/page_image/plane_row_coder.h"
 #include "render/output/spool/spool_output.h"
 #include "render/output/worker_pool.h"
 
@@ -23,7 +24,12 @@ public:
     // The bytes do not depend on it.
     void SetThreadCount(int32_t count) { m_ThreadCount = count > 1 ? static_cast<size_t>(count) : 1; }
 
-    // Takes 1 to IMAGE_BLOCK_LINES lines. Nothing is written unless all of them could be compressed.
+    // Has the memory and the threads for blocks of up to `lines` lines of the shape of `lines`, so that sending them
+    // asks for none.
+    KovaErrorCode Reserve(const ImageView& lines);
+
+    // Takes 1 to IMAGE_BLOCK_LINES lines. Each failure but the spool's (KOVA_ERR_OUTPUT) comes before the first byte is
+    // written: what may fail, compression and every allocation, is done before.
     KovaErrorCode Send(const ImageView& block);
 
 private:
@@ -33,9 +39,14 @@ private:
         ImageView lines;
         std::vector<uint8_t> buffer;  // only ever grows
         size_t size = 0;
+        PlaneRowCoder coder;
 
+        // Room for the chunk of `shape`; false for one too large for the stream.
+        bool Grow(const ImageView& shape);
         KovaErrorCode Compress();
     };
+
+    KovaErrorCode Write(const ImageView& block, std::span<const Chunk> chunks);
 
     SpoolOutput& m_Spool;
     WorkerPool& m_Workers;

@@ -181,7 +181,12 @@ size_t CodedCapacity(size_t width) {
 
 }  // namespace
 
-PlaneRowCoder::PlaneRowCoder(size_t width) : m_Width(width), m_Row(width + 3), m_Coded(CodedCapacity(width)) {}
+void PlaneRowCoder::SetWidth(size_t width) {
+    // A vector keeps its room when it shrinks, so rows no wider than before ask for no memory.
+    m_Row.resize(width + 3);
+    m_Coded.resize(CodedCapacity(width));
+    m_Width = width;
+}
 
 std::span<const uint8_t> PlaneRowCoder::Encode(const uint8_t* pixels) {
     const size_t width = m_Width;

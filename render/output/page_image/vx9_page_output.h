@@ -25,6 +25,9 @@ public:
     // The same band, checked again and sent.
     KovaErrorCode SendBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
                                 size_t stride);
+    // A band whose image fails is taken back whole: the images sent before it since the mark go with it.
+    VX9Page::Mark BandMark() const { return m_Page.Position(); }
+    void TakeBackBand(const VX9Page::Mark& mark, KovaErrorCode failure) { m_Page.TakeBack(mark, failure); }
 
 private:
     KovaErrorCode PreparePage() override;
