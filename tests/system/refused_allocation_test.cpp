@@ -257,6 +257,10 @@ std::vector<int64_t> Refusals(int64_t allocations) {
     return refusals;
 }
 
+// A sanitizer makes every job slow: there each spool type takes one road.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr Road ROADS[] = {{KOVA_SPOOL_BYTES}, {KOVA_SPOOL_TAGGED, true}, {KOVA_SPOOL_PAGE_IMAGE, false, true}};
+#else
 constexpr Road ROADS[] = {
     {KOVA_SPOOL_BYTES},
     {KOVA_SPOOL_BYTES, true},
@@ -265,6 +269,7 @@ constexpr Road ROADS[] = {
     {KOVA_SPOOL_PAGE_IMAGE, false, true},
     {KOVA_SPOOL_PAGE_IMAGE, true},
 };
+#endif
 
 TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMadeAgain) {
 #ifdef _WIN32
