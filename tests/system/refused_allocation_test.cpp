@@ -97,8 +97,8 @@ public:
 
     Spooled FaultFree() { return Run(-1, 0).job; }
 
-    // Refuses the allocation after `granted` in call `refused_call`, or with AFTER_FIRST_BYTES the first that follows
-    // the call's first bytes; a failed call is made again once, and the job goes on to its end.
+    // Refuses the allocation after `granted` in call `refused_call`, or with AFTER_FIRST_BYTES (without the ring) the
+    // first that follows the call's first bytes; a failed call is made again once, and the job goes on to its end.
     Outcome Run(
         size_t refused_call, int64_t granted,
         const std::function<void(size_t, int64_t)>& counted = [](size_t, int64_t) {}) {
@@ -131,16 +131,18 @@ public:
                     outcome.carried_on = code;
                 }
             } else {
-                const int64_t bytes_before = outcome.job.bytes;
-                if (granted == AFTER_FIRST_BYTES) {
+                // The ring's writer changes `outcome.job` until the job's end.
+                const int64_t bytes_before = m_Road.ring ? 0 : outcome.job.bytes;
+                const bool after_first_bytes = granted == AFTER_FIRST_BYTES && !m_Road.ring;
+                if (after_first_bytes) {
                     outcome.job.refuses_allocation = true;
                 } else {
                     RefuseAllocationAfter(granted);
                 }
                 outcome.refused = call();
                 RefuseAllocationAfter(-1);
-                outcome.job.refuses_allocation = false;
-                outcome.sent_while_refused = outcome.job.bytes != bytes_before;
+                if (after_first_bytes) outcome.job.refuses_allocation = false;
+                outcome.sent_while_refused = !m_Road.ring && outcome.job.bytes != bytes_before;
                 if (outcome.refused) {
                     outcome.again = call();
                     outcome.again_message = Message(handle);
@@ -158,7 +160,7 @@ public:
             int32_t count = 1;
             outcome.queried = kova.GetValue(handle, KOVA_PARAM_PRINT_MODE, &mode_read, &count);
         }
-        outcome.job.refuses = refuses_closing_commands;
+        if (refuses_closing_commands) outcome.job.refuses = true;
         outcome.deleted = kova.DeleteInstance(handle);
         return outcome;
     }
@@ -243,24 +245,12 @@ void ExpectContract(const Outcome& outcome, const Spooled& fault_free, const Roa
     }
 }
 
-// The allocations of a call that are refused in turn: each of its last ones, where the commands are formed, and an
-// even sample of those before, such as the halftone engine's page start.
-std::vector<int64_t> Refusals(int64_t allocations) {
-    constexpr int64_t EACH_OF_THE_LAST = 40;
-    constexpr int64_t SAMPLED_BEFORE = 10;
-    const int64_t first_of_last = std::max<int64_t>(allocations - EACH_OF_THE_LAST, 0);
-    std::vector<int64_t> refusals;
-    for (int64_t granted = 0; granted < first_of_last; granted += first_of_last / SAMPLED_BEFORE + 1) {
-        refusals.push_back(granted);
-    }
-    for (int64_t granted = first_of_last; granted < allocations; ++granted) refusals.push_back(granted);
-    return refusals;
-}
-
-// A sanitizer makes every job slow: there each spool type takes one road.
+// A sanitizer makes every job slow: there each spool type takes one road, and fewer refusals are tried.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SLOW_JOBS = true;
 constexpr Road ROADS[] = {{KOVA_SPOOL_BYTES}, {KOVA_SPOOL_TAGGED, true}, {KOVA_SPOOL_PAGE_IMAGE, false, true}};
 #else
+constexpr bool SLOW_JOBS = false;
 constexpr Road ROADS[] = {
     {KOVA_SPOOL_BYTES},
     {KOVA_SPOOL_BYTES, true},
@@ -270,6 +260,20 @@ constexpr Road ROADS[] = {
     {KOVA_SPOOL_PAGE_IMAGE, true},
 };
 #endif
+
+// The allocations of a call that are refused in turn: each of its last ones, where the commands are formed, and an
+// even sample of those before, such as the halftone engine's page start.
+std::vector<int64_t> Refusals(int64_t allocations) {
+    constexpr int64_t EACH_OF_THE_LAST = SLOW_JOBS ? 28 : 60;
+    constexpr int64_t SAMPLED_BEFORE = SLOW_JOBS ? 2 : 10;
+    const int64_t first_of_last = std::max<int64_t>(allocations - EACH_OF_THE_LAST, 0);
+    std::vector<int64_t> refusals;
+    for (int64_t granted = 0; granted < first_of_last; granted += first_of_last / SAMPLED_BEFORE + 1) {
+        refusals.push_back(granted);
+    }
+    for (int64_t granted = first_of_last; granted < allocations; ++granted) refusals.push_back(granted);
+    return refusals;
+}
 
 TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMadeAgain) {
 #ifdef _WIN32
