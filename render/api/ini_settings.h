@@ -4,14 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "base/util/ini_profile.h"
+#include "render/params/checker.h"
 #include "render/params/prt_info_set.h"
 
 namespace kova::render {
 
+// `profile` is the file at `ini_path`. A path that cannot be formed fails, through `check`, with KOVA_ERR_BUFFER and a
+// message that names its key.
+
 // The file's own directory first, then the keys that have a value. Negative numbers count as absent.
-IniSettings ReadIniSettings(const char* ini_path);
+IniSettings ReadIniSettings(const IniProfile& profile, const char* ini_path, const Checker& check);
 
 // The command resource that the file names for this spool function type alone; empty when there is none.
-std::string ReadSpoolTypeCommandPath(const char* ini_path, int32_t spool_func_type);
+std::string ReadSpoolTypeCommandPath(const IniProfile& profile, const char* ini_path, int32_t spool_func_type,
+                                     const Checker& check);
 
 }  // namespace kova::render

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "base/platform/path.h"
 #include "tests/support/temp_directory.h"
@@ -65,7 +66,7 @@ TEST(IniFile, GivesNumbersOrTheFallback) {
 TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
     const test::TempDirectory directory;
     std::filesystem::create_directories(directory.Path("b/c"));
-    const std::pair<std::string, std::string> CASES[] = {
+    const std::pair<std::string, std::optional<std::string>> CASES[] = {
         {"C:\\pmi.tdf", "C:\\pmi.tdf"},
         {"\"/with blank/x\"", "/with blank/x"},
         {".\\lib\\x", directory.Path("b/c/lib\\x")},
@@ -75,20 +76,24 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
         {"../t4/../t4/x", directory.Path("t4/x")},
         {"../a/./x", directory.Path("b/x")},
         {".hidden", "hidden"},
+        {"", ""},
+        // Too long for the 259 characters asked for: no path, which is not an absent one.
         {std::string(259, 'x'), std::string(259, 'x')},
-        {std::string(260, 'x'), ""},
-        {"./" + std::string(257, 'x'), ""},
+        {std::string(260, 'x'), std::nullopt},
+        {"./" + std::string(257, 'x'), std::nullopt},
     };
     for (const auto& [value, resolved] : CASES) {
-        EXPECT_EQ(ReadIniPath(directory.Write("b/c/a.ini", "PM=" + value).c_str(), "", "PM"), resolved) << value;
+        EXPECT_EQ(ReadIniPath(directory.Write("b/c/a.ini", "PM=" + value).c_str(), "", "PM", 259), resolved) << value;
     }
 
-    // However large the caller's buffer, a path never takes more than 259 characters.
+    // However large the caller's buffer, a path never takes more than a path buffer holds.
     const std::string long_value = directory.Write("b/c/a.ini", "PM=" + std::string(300, 'x'));
-    EXPECT_EQ(ReadIniPath(long_value.c_str(), "", "PM", 1000), "");
+    EXPECT_EQ(ReadIniPath(long_value.c_str(), "", "PM", 1000),
+              platform::PATH_CAPACITY > 300 ? std::optional(std::string(300, 'x')) : std::nullopt);
+    // An INI path may be as long as the size asked for.
     const std::string short_value = directory.Write("b/c/a.ini", "PM=x");
-    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "");
-    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() + 1), "x");
+    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() - 1), std::nullopt);
+    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "x");
 }
 
 // The comparable form of a path that names a file in a tree without links.
@@ -128,7 +133,8 @@ TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
         EXPECT_EQ(ReadIniPath(c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
         char absolute_ini[platform::PATH_CAPACITY];
         ASSERT_EQ(platform::MakeAbsolutePath(c.ini, absolute_ini), platform::AbsolutePathResult::Made);
-        EXPECT_EQ(Normal({}, ReadIniPath(absolute_ini, "", "PM")), Normal(std::filesystem::current_path(), c.resolved))
+        EXPECT_EQ(Normal({}, ReadIniPath(absolute_ini, "", "PM").value()),
+                  Normal(std::filesystem::current_path(), c.resolved))
             << absolute_ini << " " << c.value;
     }
     // An INI path without a directory is in the current one, which the value's step keeps, with this platform's

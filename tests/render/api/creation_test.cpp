@@ -121,7 +121,9 @@ TEST(Creation, RefusesBadArguments) {
     EXPECT_EQ(Kova().CreateInstance(&handle, (long_path + "/kova.ini").c_str(), Discard, nullptr), KOVA_ERR_BUFFER);
     EXPECT_EQ(handle, nullptr);
 
-    // Too long with the current folder in front, which a Windows current folder can still be.
+#ifdef _WIN32
+    // Too long with the current folder in front, which a Windows current folder can still be, and which Windows opens
+    // by no 8-bit path.
     std::filesystem::path deep = directory.Path();
     while (deep.string().size() < platform::PATH_CAPACITY - 9) deep /= "d";
     const CurrentFolder current;
@@ -130,6 +132,7 @@ TEST(Creation, RefusesBadArguments) {
     EXPECT_EQ(Kova().CreateInstance(&handle, "kova.ini", Discard, nullptr), KOVA_ERR_BUFFER);
     EXPECT_EQ(handle, nullptr);
     EXPECT_TRUE(std::filesystem::remove("kova.ini"));  // not left open
+#endif
 }
 
 // As a Windows editor may save it: a byte-order mark, and the print-mode container's key first.

@@ -1,0 +1,135 @@
+// Printers in folders of every depth and name, created through relative INI paths from wherever the host stands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/platform/path.h"
+#include "tests/support/test_host.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace kova::test {
+namespace {
+
+using namespace samples;
+namespace fs = std::filesystem;
+
+// Every spool type whose instance opens files by paths that it derives from the INI file's.
+constexpr int32_t SPOOL_TYPES[] = {KOVA_SPOOL_BYTES, KOVA_SPOOL_TAGGED, KOVA_SPOOL_INK_AMOUNT, KOVA_SPOOL_HALFTONE,
+                                   KOVA_SPOOL_PAGE_IMAGE};
+
+// What a host sees of a job: the creation's code, and what the job gave back.
+struct Job {
+    KovaErrorCode created = KOVA_OK;
+    KovaErrorCode printed = KOVA_OK;
+    std::vector<uint8_t> output;
+    std::map<std::pair<int32_t, int32_t>, DotPlane> planes;
+
+    bool operator==(const Job&) const = default;
+};
+
+// Creates the instance through `ini_path`, from the current folder, and prints one page.
+Job PrintThrough(TestHost& host, int32_t spool_type, const std::string& ini_path) {
+    host.ini_path = ini_path;
+    Job job;
+    job.created = host.Create(spool_type);
+    if (job.created) return job;
+    const TestPage page{{RgbPhotograph(96, 80)}};
+    job.printed = host.Set(KOVA_PARAM_PRINT_MODE, {MODE_LAYERED});
+    if (!job.printed) job.printed = host.StartJob();
+    if (!job.printed) job.printed = host.PrintPage(page, {32});
+    if (!job.printed) job.printed = host.EndJob();
+    job.output = host.output;
+    job.planes = host.planes;
+    return job;
+}
+
+Job Reference(int32_t spool_type) {
+    TestHost host;
+    const Job job = PrintThrough(host, spool_type, "");
+    EXPECT_EQ(job.printed, KOVA_OK);
+    return job;
+}
+
+// A folder below `root` whose absolute path, with a separator at its end, has `length` characters.
+fs::path FolderOfLength(const fs::path& root, size_t length) {
+    fs::path folder = fs::absolute(root);
+    while (folder.string().size() + 1 < length) {
+        // The name that would end it here, with a separator before it and one after it; one of a single character
+        // must remain possible.
+        const size_t last = length - folder.string().size() - 2;
+        folder /= std::string(last <= 100 ? last : last == 101 ? 99 : 100, 'd');
+    }
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+bool AnyEndsWith(const std::vector<std::string>& names, std::string_view suffix) {
+    return std::ranges::any_of(names, [&](const std::string& name) { return name.ends_with(suffix); });
+}
+
+// Below the system's limit for a path, every derived path is formed: each log and dump lands in the log folder, the
+// page-image commands are the ones of C3, and the bytes are those of a shallow printer. A path that a system cannot
+// open fails the creation with KOVA_ERR_BUFFER.
+TEST(FolderNames, GiveEveryLogAndKeyOfAPrinterFolderOfAnyDepth) {
+    for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_PAGE_IMAGE}) {
+        const Job reference = Reference(spool_type);
+        size_t printed_depths = 0;
+        for (const size_t depth : {150, 200, 226, 228, 233, 238, 243, 248, 255, 300, 1000}) {
+            SCOPED_TRACE(testing::Message() << "spool type " << spool_type << ", depth " << depth);
+            const TempDirectory root;
+            fs::path folder;
+            try {
+                folder = FolderOfLength(root.Path(), depth);
+            } catch (const fs::filesystem_error&) {
+                continue;  // deeper than this system makes folders
+            }
+            TestHost host;
+            host.printer.ini["OR"] = "./logs";
+            host.printer.ini["LogLevel"] = "2";
+            fs::create_directory(folder / "logs");
+            host.printer.Write(folder);
+            const std::vector<std::string> printer_files = Names(folder);
+            const CurrentFolder current;
+            current.MoveTo(folder);
+
+            const Job job = PrintThrough(host, spool_type, "kova.ini");
+            if (job.created == KOVA_ERR_BUFFER && platform::PATH_CAPACITY <= depth + 64) continue;
+            ASSERT_EQ(job.created, KOVA_OK);
+            ++printed_depths;
+            EXPECT_EQ(job, reference);
+            if (spool_type == KOVA_SPOOL_PAGE_IMAGE) {
+                const std::vector<uint8_t> commands = host.Bytes(PARAM_COMMAND_RESOURCE_PATH);
+                EXPECT_TRUE(std::string(commands.begin(), commands.end()).find("image_commands.res") !=
+                            std::string::npos);
+            }
+            ASSERT_EQ(host.StartJob(), KOVA_OK);
+            EXPECT_EQ(Kova().StartPage(host.handle, nullptr, 0, nullptr, 0, nullptr), KOVA_ERR_PARAM_NOT_SUPPORT);
+            EXPECT_EQ(host.Message(), "base_info = NULL\n");
+            EXPECT_EQ(host.EndJob(), KOVA_OK);
+            EXPECT_EQ(Names(folder), printer_files);
+            const std::vector<std::string> logs = Names(folder / "logs");
+            for (const char* name : {"API.log", "TableInfo.log", "ErrStrInfo.log", "_p1_i0.dat"})
+                EXPECT_TRUE(AnyEndsWith(logs, name)) << name;
+        }
+        // Windows opens 259 characters at most.
+        EXPECT_GE(printed_depths, platform::PATH_CAPACITY > 1000 ? 11u : 1u);
+    }
+}
+
+}  // namespace
+}  // namespace kova::test
