@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/platform/path.h"
+#include "tests/support/refused_open.h"
 #include "tests/support/temp_directory.h"
 
 namespace kova {
@@ -52,6 +53,24 @@ TEST(IniFile, KeepsLinesWithoutAKeyApart) {
     ASSERT_EQ(profile.NoKeyEntries().size(), 2u);
     EXPECT_EQ(profile.NoKeyEntries()[1].key + profile.NoKeyEntries()[1].value, "NOKEY1=y");
     EXPECT_FALSE(profile.Find("", "NOKEY0"));
+}
+
+// A file that the system had no memory to open is there, and must not read as one without keys.
+TEST(IniFile, FailsForMemoryWhenTheFileDoesNotOpenForWantOfIt) {
+    if (!test::CanRefuseOpens()) GTEST_SKIP() << "the run-time's fopen() cannot be replaced here";
+    const test::TempDirectory directory;
+    const std::string path = directory.Write("a.ini", "PM=./x\nLogLevel=3\n");
+    IniProfile profile;
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_EQ(profile.Load(path.c_str()), KOVA_ERR_MEMORY);
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_THROW(ReadIniString(path.c_str(), "", "PM", 8), std::bad_alloc);
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_THROW(ReadIniInt(path.c_str(), "", "LogLevel", -1), std::bad_alloc);
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_THROW(ReadIniPath(path.c_str(), "", "PM"), std::bad_alloc);
+    test::RefuseOpenAfter("a.ini", -1);
+    EXPECT_EQ(profile.Load(directory.Path("none.ini").c_str()), KOVA_ERR_FILE_OPEN);
 }
 
 TEST(IniFile, GivesNumbersOrTheFallback) {
