@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,36 @@ Job PrintThrough(TestHost& host, int32_t spool_type, const std::string& ini_path
     return job;
 }
 
-Job Reference(int32_t spool_type) {
-    TestHost host;
-    const Job job = PrintThrough(host, spool_type, "");
-    EXPECT_EQ(job.printed, KOVA_OK);
-    return job;
+// What the sample printer gives, as its own folder names it.
+const Job& Reference(int32_t spool_type) {
+    static std::map<int32_t, Job> jobs;
+    if (!jobs.contains(spool_type)) {
+        TestHost host;
+        jobs[spool_type] = PrintThrough(host, spool_type, "");
+        EXPECT_EQ(jobs[spool_type].printed, KOVA_OK);
+    }
+    return jobs[spool_type];
+}
+
+// The printer in `folder` prints as the sample printer does on every spool type, created through `ini_path` from the
+// current folder.
+void ExpectToPrint(const SamplePrinter& printer, const fs::path& folder, const std::string& ini_path) {
+    printer.Write(folder);
+    for (const int32_t spool_type : SPOOL_TYPES) {
+        TestHost host;
+        const Job job = PrintThrough(host, spool_type, ini_path);
+        EXPECT_EQ(job, Reference(spool_type)) << "spool type " << spool_type << " through " << ini_path << ": created "
+                                              << job.created << ", printed " << job.printed;
+    }
+}
+
+// A printer whose KOVA_HT is a copy in `library_folder`, named by a path relative to the INI file's folder.
+SamplePrinter WithHalftoneLibraryIn(const fs::path& library_folder, const std::string& relative_folder) {
+    SamplePrinter printer = BuiltSamplePrinter();
+    const fs::path library = printer.ini.at("HT");
+    if (!fs::exists(library_folder / library.filename())) fs::copy_file(library, library_folder / library.filename());
+    printer.ini["HT"] = relative_folder + library.filename().string();
+    return printer;
 }
 
 // A folder below `root` whose absolute path, with a separator at its end, has `length` characters.
@@ -130,6 +156,83 @@ TEST(FolderNames, GiveEveryLogAndKeyOfAPrinterFolderOfAnyDepth) {
         EXPECT_GE(printed_depths, platform::PATH_CAPACITY > 1000 ? 11u : 1u);
     }
 }
+
+// More steps up than the INI file's folder has levels end at its root, where the rest of the path begins.
+TEST(FolderNames, LeaveStepsUpPastTheRootAtTheRoot) {
+    const TempDirectory root = LibraryFolder("kova-test-steps-past-the-root");
+    const fs::path folder = fs::path(root.Path()) / "a" / "b" / "c" / "d";
+    fs::create_directories(folder);
+    std::string steps;
+    for (const auto& level : fs::absolute(folder).relative_path()) steps += level.empty() ? "" : "../";
+    const std::string from_root = fs::absolute(root.Path()).relative_path().generic_string() + "/";
+    const CurrentFolder current;
+    current.MoveTo(folder);
+    ExpectToPrint(WithHalftoneLibraryIn(root.Path(), "../../" + steps + from_root), folder, "kova.ini");
+}
+
+// A doubled separator in the INI path names no level that a step up could take off.
+TEST(FolderNames, CountNoLevelForADoubledSeparator) {
+    const TempDirectory root = LibraryFolder("kova-test-doubled-separator");
+    const fs::path folder = fs::path(root.Path()) / "b";
+    fs::create_directories(folder);
+    const SamplePrinter printer = WithHalftoneLibraryIn(root.Path(), "../");
+    const CurrentFolder current;
+    current.MoveTo(root.Path());
+    ExpectToPrint(printer, folder, "b//kova.ini");
+    ExpectToPrint(printer, folder, root.Path() + "/b//kova.ini");
+}
+
+#ifdef _WIN32
+// The current folder's name is spelled with letters that the ANSI code page lacks.
+TEST(FolderNames, PrintFromACurrentFolderOutsideTheCodePage) {
+    const TempDirectory root;
+    const fs::path folder = fs::path(root.Path()) / fs::path(L"\u0416\u0443\u043a");
+    fs::create_directories(folder);
+    char spelled[8] = {};
+    BOOL unspelled = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u0416", 1, spelled, sizeof spelled, nullptr, &unspelled);
+    if (GetACP() == CP_UTF8 || !unspelled) GTEST_SKIP() << "code page " << GetACP() << " spells the folder's name";
+    const CurrentFolder current;
+    current.MoveTo(folder);
+    ExpectToPrint(BuiltSamplePrinter(), folder, "kova.ini");
+    ExpectToPrint(BuiltSamplePrinter(), folder, "./kova.ini");
+}
+#else
+// The host's separators become '/', the current folder's own name stays as it is.
+TEST(FolderNames, PrintFromACurrentFolderWithABackslashInItsName) {
+    const TempDirectory root;
+    const fs::path folder = fs::path(root.Path()) / "a\\b";
+    fs::create_directories(folder);
+    const CurrentFolder current;
+    current.MoveTo(folder);
+    ExpectToPrint(BuiltSamplePrinter(), folder, "kova.ini");
+    ExpectToPrint(BuiltSamplePrinter(), folder, ".\\kova.ini");
+}
+
+// Where the current folder has no name, the host's own relative path still leads to the printer.
+TEST(FolderNames, PrintFromACurrentFolderThatCannotBeNamed) {
+    const TempDirectory root;
+    const fs::path printer = fs::path(root.Path()) / "p";
+    const CurrentFolder current;
+    current.MoveTo(printer / "removed");
+    fs::remove(printer / "removed");
+    ExpectToPrint(BuiltSamplePrinter(), printer, "../kova.ini");
+
+    // Longer than a path can be: the folders are made and left step by step.
+    current.MoveTo(root.Path());
+    const std::string name(200, 'd');
+    size_t depth = 0;
+    for (; fs::absolute(".").string().size() <= 4236; ++depth) {
+        ASSERT_TRUE(fs::create_directory(name));
+        ASSERT_EQ(chdir(name.c_str()), 0);
+    }
+    ExpectToPrint(BuiltSamplePrinter(), ".", "kova.ini");
+    for (; depth > 0; --depth) {
+        ASSERT_EQ(chdir(".."), 0);
+        fs::remove_all(name);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace kova::test

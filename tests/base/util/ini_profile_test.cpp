@@ -115,6 +115,34 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
     EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "x");
 }
 
+// A step up at the root stays there, and a doubled separator or a "./" is no level, as the file system has them.
+TEST(IniFile, StepsUpNoFurtherThanTheRootAndOverLevelsThatAreNone) {
+    const struct {
+        const char* ini;
+        const char* value;
+        const char* resolved;
+    } CASES[] = {
+        {"/kova.ini", "../x", "/x"},
+        {"/a/kova.ini", "../../../x", "/x"},
+        {"C:\\kova.ini", "..\\x", "C:\\x"},
+        {"C:\\a\\kova.ini", "..\\..\\..\\x", "C:\\x"},
+        {"/a/b//kova.ini", "../x", "/a/x"},
+        {"/a//b/kova.ini", "../../x", "/x"},
+        {"b//kova.ini", "../x", "x"},
+        {"/a/./b/kova.ini", "../../x", "/x"},
+#ifdef _WIN32
+        {"\\\\server\\share\\kova.ini", "..\\x", "\\\\server\\share\\x"},
+        {"\\\\server\\share\\a\\kova.ini", "..\\..\\x", "\\\\server\\share\\x"},
+#endif
+    };
+    const test::TempDirectory directory;
+    for (const auto& c : CASES) {
+        IniProfile profile;
+        ASSERT_EQ(profile.Load(directory.Write("a.ini", std::string("PM=") + c.value).c_str()), KOVA_OK);
+        EXPECT_EQ(ReadIniPath(profile, c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
+    }
+}
+
 // The comparable form of a path that names a file in a tree without links.
 std::string Normal(const std::filesystem::path& folder, std::string path) {
     std::ranges::replace(path, '\\', '/');
