@@ -13,6 +13,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -231,6 +232,33 @@ TEST(FolderNames, PrintFromACurrentFolderThatCannotBeNamed) {
         ASSERT_EQ(chdir(".."), 0);
         fs::remove_all(name);
     }
+}
+
+// Below a folder that the process may not search, as for a host that runs as another user, the absolute path opens
+// nothing, while the host's own relative one opens the printer. Root may search anything, so a child becomes nobody.
+TEST(FolderNames, PrintBelowAFolderThatMayNotBeSearched) {
+    constexpr uid_t NOBODY = 65534;
+    for (const int32_t spool_type : SPOOL_TYPES) Reference(spool_type);
+    const TempDirectory root;
+    const fs::path locked = fs::path(root.Path()) / "locked";
+    const fs::path folder = locked / "printer";
+    fs::create_directories(folder);
+    BuiltSamplePrinter().Write(folder);
+    fs::permissions(root.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const CurrentFolder current;
+    current.MoveTo(folder);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+    const auto print_as_another_user = [&] {
+        if (geteuid() == 0 && setuid(NOBODY) != 0) std::_Exit(2);
+        bool printed = true;
+        for (const int32_t spool_type : SPOOL_TYPES) {
+            TestHost host;
+            printed = printed && PrintThrough(host, spool_type, "kova.ini") == Reference(spool_type);
+        }
+        std::_Exit(printed ? 0 : 1);
+    };
+    EXPECT_EXIT(print_as_another_user(), testing::ExitedWithCode(0), "");
+    fs::permissions(locked, fs::perms::owner_all);
 }
 #endif
 
