@@ -44,22 +44,24 @@ std::string DirectoryOf(std::string_view path) {
 
 std::string ReadPath(const IniProfile& profile, const char* ini_path, const char* key, const Checker& check) {
     std::optional<std::string> path = ReadIniPath(profile, ini_path, "", key);
-    check.Require(path.has_value(), KOVA_ERR_BUFFER, "path of INI key %s is too long\n", key);
+    check.Require(path.has_value(), KOVA_ERR_BUFFER, UNFORMED_PATH_MESSAGE, key);
     return std::move(*path);
 }
 
 }  // namespace
 
-IniSettings ReadIniSettings(const IniProfile& profile, const char* ini_path, const Checker& check) {
+IniSettings ReadIniSettings(const IniProfile& profile, const char* ini_path, const char*& unformed_key) {
     IniSettings settings;
+    unformed_key = nullptr;
     for (const IniKey& key : NUMBER_KEYS) {
         const int32_t value = ReadIniInt(profile, "", key.name, -1);
         if (value >= 0) settings.numbers.push_back({key.id, value});
     }
     settings.texts.push_back({PARAM_INI_DIRECTORY, DirectoryOf(ini_path)});
     for (const IniKey& key : PATH_KEYS) {
-        std::string path = ReadPath(profile, ini_path, key.name, check);
-        if (!path.empty()) settings.texts.push_back({key.id, std::move(path)});
+        std::optional<std::string> path = ReadIniPath(profile, ini_path, "", key.name);
+        if (!path && !unformed_key) unformed_key = key.name;
+        if (path && !path->empty()) settings.texts.push_back({key.id, std::move(*path)});
     }
     return settings;
 }

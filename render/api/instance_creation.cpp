@@ -118,8 +118,10 @@ KovaErrorCode Instance::Create(const char* ini_path, int32_t spool_func_type, Ko
     // Read once: a file that does not open a second time for want of memory must not read as one without the key.
     const IniFile ini = ReadIniFile(ini_path, m_Check);
 
-    const IniSettings settings = ReadIniSettings(ini.profile, ini.path.c_str(), m_Check);
+    const char* unformed_key = nullptr;
+    const IniSettings settings = ReadIniSettings(ini.profile, ini.path.c_str(), unformed_key);
     UseIniFolders(m_Logger, settings, m_Check);
+    m_Check.Require(!unformed_key, KOVA_ERR_BUFFER, UNFORMED_PATH_MESSAGE, unformed_key);
     LoadParameters(settings);
 
     const int32_t type = ChooseSpoolType(m_Params, spool_func_type, m_Check);

@@ -159,6 +159,53 @@ TEST(FolderNames, GiveEveryLogAndKeyOfAPrinterFolderOfAnyDepth) {
     }
 }
 
+// An INI path of the longest length that the host may give prints. A path that the instance cannot form fails the
+// creation, with a message that names its key where a log folder takes it, and so does a log folder without room for
+// the names of its logs.
+TEST(FolderNames, FailTheCreationForAPathThatCannotBeFormed) {
+    const TempDirectory root;
+    constexpr size_t LONGEST_INI_PATH = 259;  // as the host gives it
+    const fs::path longest = FolderOfLength(root.Path(), LONGEST_INI_PATH - 8);
+    TestHost at_the_limit;
+    at_the_limit.printer.Write(longest);
+    ASSERT_EQ((longest / "kova.ini").string().size(), LONGEST_INI_PATH);
+    EXPECT_EQ(PrintThrough(at_the_limit, KOVA_SPOOL_PAGE_IMAGE, (longest / "kova.ini").string()),
+              Reference(KOVA_SPOOL_PAGE_IMAGE));
+
+    const size_t depth = platform::PATH_CAPACITY > 1000 ? 3400 : 150;
+    const fs::path folder = FolderOfLength(fs::path(root.Path()) / "key", depth);
+    fs::create_directory(folder / "logs");
+    TestHost too_long_a_key;
+    too_long_a_key.printer.ini["OR"] = "./logs";
+    too_long_a_key.printer.ini["JM"] = "./" + std::string(platform::PATH_CAPACITY - depth + 10, 'j');
+    too_long_a_key.printer.Write(folder);
+    {
+        const CurrentFolder current;
+        current.MoveTo(folder);
+        EXPECT_EQ(PrintThrough(too_long_a_key, KOVA_SPOOL_PAGE_IMAGE, "kova.ini").created, KOVA_ERR_BUFFER);
+    }
+    std::string messages;
+    for (const auto& entry : fs::directory_iterator(folder / "logs")) {
+        if (entry.path().string().ends_with("ErrStrInfo.log"))
+            messages += too_long_a_key.directory.ReadText(entry.path().string());
+    }
+    EXPECT_EQ(messages, "path of INI key JM is too long\n");
+
+    // Folders for logs or dumps that exist, but whose files' paths would be too long. A line holds no path as long as
+    // a Linux one, so the printer's folder is deep.
+    const fs::path deep = FolderOfLength(fs::path(root.Path()) / "folders", platform::PATH_CAPACITY - 24);
+    for (const auto& [key, name] : {std::pair("OR", "logs"), {"IB", "dumps123"}}) {
+        fs::create_directory(deep / name);
+        TestHost no_room;
+        no_room.printer.ini[key] = std::string("./") + name;
+        no_room.printer.Write(deep);
+        const CurrentFolder current;
+        current.MoveTo(deep);
+        EXPECT_EQ(PrintThrough(no_room, KOVA_SPOOL_PAGE_IMAGE, "kova.ini").created, KOVA_ERR_BUFFER) << key;
+        EXPECT_TRUE(Names(deep / name).empty()) << key;
+    }
+}
+
 // More steps up than the INI file's folder has levels end at its root, where the rest of the path begins.
 TEST(FolderNames, LeaveStepsUpPastTheRootAtTheRoot) {
     const TempDirectory root = LibraryFolder("kova-test-steps-past-the-root");
