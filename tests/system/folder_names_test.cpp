@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,8 +167,12 @@ TEST(FolderNames, FailTheCreationForAPathThatCannotBeFormed) {
     const TempDirectory root;
     constexpr size_t LONGEST_INI_PATH = 259;  // as the host gives it
     const fs::path longest = FolderOfLength(root.Path(), LONGEST_INI_PATH - 8);
+    // Its files lie elsewhere, since no name beside it would fit into a Windows path.
     TestHost at_the_limit;
-    at_the_limit.printer.Write(longest);
+    std::string ini = at_the_limit.directory.ReadText(at_the_limit.printer.Write(at_the_limit.directory.Path()));
+    for (size_t at = ini.find("=./"); at != std::string::npos; at = ini.find("=./", at))
+        ini.replace(at + 1, 1, at_the_limit.directory.Path());
+    std::ofstream(longest / "kova.ini") << ini;
     ASSERT_EQ((longest / "kova.ini").string().size(), LONGEST_INI_PATH);
     EXPECT_EQ(PrintThrough(at_the_limit, KOVA_SPOOL_PAGE_IMAGE, (longest / "kova.ini").string()),
               Reference(KOVA_SPOOL_PAGE_IMAGE));

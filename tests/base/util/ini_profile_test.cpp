@@ -115,13 +115,16 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
     EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "x");
 }
 
+// A path value beside an INI path, and what it resolves to.
+struct ResolvedPath {
+    const char* ini;
+    const char* value;
+    const char* resolved;
+};
+
 // A step up at the root stays there, and a doubled separator or a "./" is no level, as the file system has them.
 TEST(IniFile, StepsUpNoFurtherThanTheRootAndOverLevelsThatAreNone) {
-    const struct {
-        const char* ini;
-        const char* value;
-        const char* resolved;
-    } CASES[] = {
+    const ResolvedPath CASES[] = {
         {"/kova.ini", "../x", "/x"},
         {"/a/kova.ini", "../../../x", "/x"},
         {"C:\\kova.ini", "..\\x", "C:\\x"},
@@ -152,11 +155,7 @@ std::string Normal(const std::filesystem::path& folder, std::string path) {
 // And the INI path made absolute first, as an instance does, gives the same file.
 TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
     const test::TempDirectory directory;
-    const struct {
-        const char* ini;
-        const char* value;
-        const char* resolved;
-    } CASES[] = {
+    const ResolvedPath CASES[] = {
         {"a.ini", "../lib/x", "../lib/x"},
         {"./a.ini", "../x", "../x"},
         {"b/a.ini", "../x", "x"},
