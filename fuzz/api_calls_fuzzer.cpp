@@ -153,14 +153,15 @@ public:
     const std::vector<Parameter>& Parameters() const { return m_Parameters; }
     std::string Path(std::string_view name) const { return m_Folder.Path(name); }
 
-    // The INI file for these options; `log_level` counts only with logs or dumps.
+    // The INI file for these options; `log_level` counts only with logs.
     std::string Ini(uint8_t options, int32_t log_level, int32_t threads) {
         std::ostringstream text;
         text << m_Ini << "MW_SpoolBufferSize=" << (options & SPOOL_BUFFER ? 1 : 0) << "\nHT_ThreadNum=" << threads
              << "\n";
         if (options & LOGS) text << "OR=" << m_Folder.Path("logs") << "\n";
         if (options & DUMPS) text << "IB=" << m_Folder.Path("dumps") << "\n";
-        if (options & (LOGS | DUMPS)) text << "LogLevel=" << log_level << "\n";
+        // Not without logs: the dumps would go to the current folder.
+        if (options & LOGS) text << "LogLevel=" << log_level << "\n";
         const std::string name = "kova_" + std::to_string(options) + "_" + std::to_string(log_level) + "_" +
                                  std::to_string(threads) + ".ini";
         if (m_Written.insert(name).second) m_Folder.Write(name, text.str());
@@ -183,7 +184,7 @@ private:
 };
 
 Printer& ThePrinter() {
-    static Printer& printer = *new Printer;
+    static Printer printer;
     return printer;
 }
 
