@@ -792,15 +792,19 @@ void ExpectSame(const std::vector<T>& first, const std::vector<T>& plain, const 
 
 }  // namespace
 
-// Writes the bytes of a PRINT_PAGE call: one image of `format` as its layout is, one conversion of all inks, and
-// bands of `heights` in turn.
-void WritePage(ByteWriter& out, size_t format, int32_t width, int32_t height, const Values& heights, uint8_t plan,
-               uint8_t clip) {
+// Writes the description of a page: one image of `format` as its layout is, and one conversion of all inks.
+void WritePageRecords(ByteWriter& out, size_t format, int32_t width, int32_t height) {
     const int32_t data_type = FORMATS[format].data_type;
     const bool cmyk = data_type == KOVA_DATA_CMYK || data_type == KOVA_DATA_CMYK_16;
-    out.U8(PRINT_PAGE).U8(width - 1).U16(height - 1).U8(0).U8(0).U8(format).U8(0);
+    out.U8(width - 1).U16(height - 1).U8(0).U8(0).U8(format).U8(0);
     out.U8(0).U8(0).U8(0).U8(0).U8(cmyk ? 1 : 0).U8(0);  // the conversion
     out.U8(0).U8(0).U8(0);                               // no groups, no CCC, no paper size
+}
+
+// Writes a PRINT_PAGE call of such a page in bands of `heights` in turn.
+void WritePage(ByteWriter& out, size_t format, int32_t width, int32_t height, const Values& heights, uint8_t plan,
+               uint8_t clip) {
+    WritePageRecords(out.U8(PRINT_PAGE), format, width, height);
     out.U8(heights.size() - 1);
     for (const int32_t band : heights) out.U8(band);
     out.U8(0).U8(plan).U8(clip);
@@ -839,7 +843,20 @@ std::vector<Input> Seeds() {
     WritePage(out, 5, 17, 90, {7}, INTERLEAVED + 4 * 4, 2);
     out.U8(DO_REPEAT);
     WritePage(out, 6, 9, 250, {100, 1}, BY_CHANNEL, 0);
-    out.U8(END_REPEAT).U8(END_JOB);
+    out.U8(END_REPEAT);
+    constexpr uint8_t RANGE_MAX = 2;
+    out.U8(SET_VALUE).U16(index(PARAM_DOT_COUNT_MODE)).U8(1).U8(RANGE_MAX);
+    WritePage(out, 13, 50, 64, {0}, ONE_IMAGE, 0);
+    constexpr uint8_t MODE_1 = 1 * 8 + 1;
+    out.U8(SET_VALUE).U16(index(PARAM_PRINT_MODE)).U8(1).U8(MODE_1);
+    WritePage(out, 11, 12, 300, {64, 3}, AS_THE_LAYOUT + 4 * 4, 1);
+    // A page of two bands of lines 10 to 29 and 30 to 59 in areas of columns 2 to 14, then the end.
+    WritePageRecords(out.U8(START_PAGE), 0, 16, 60);
+    out.U8(BAND).U8(10).U8(30).U8(0).U8(2).U8(2).U8(1).U8(0).U8(0).U8(0).U8(0).U8(0).U8(INTERLEAVED);
+    out.U8(BAND).U8(30).U8(0).U8(0).U8(2).U8(2).U8(1).U8(0).U8(0).U8(0).U8(0).U8(0).U8(BY_CHANNEL);
+    out.U8(END_PAGE).U8(0);
+    out.U8(ASK_PRINT_MODES).U8(7).U8(0).U8(GET_VALUE).U16(index(KVIDS32_J_INKAMOUNT_DATA)).U8(20).U8(0);
+    out.U8(DOUBLE_GAMMA).U8(SEPARATE_COLOUR).U8(3).U8(0x80).U8(END_JOB);
     seeds.push_back(out.Release());
     return seeds;
 }
