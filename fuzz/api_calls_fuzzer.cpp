@@ -845,7 +845,7 @@ std::vector<Input> Seeds() {
     WritePage(out, 6, 9, 250, {100, 1}, BY_CHANNEL, 0);
     out.U8(END_REPEAT);
     constexpr uint8_t RANGE_MAX = 2;
-    out.U8(SET_VALUE).U16(index(PARAM_DOT_COUNT_MODE)).U8(1).U8(RANGE_MAX);
+    out.U8(SET_VALUE).U16(index(PARAM_DOT_COUNT_MODE)).U8(1).U8(RANGE_MAX).U8(0);
     WritePage(out, 13, 50, 64, {0}, ONE_IMAGE, 0);
     constexpr uint8_t MODE_1 = 1 * 8 + 1;
     out.U8(SET_VALUE).U16(index(PARAM_PRINT_MODE)).U8(1).U8(MODE_1);
