@@ -138,9 +138,9 @@ public:
         SamplePrinter printer = BuiltSamplePrinter();
         // Two out groups, so that pages with groups can print.
         printer.print_modes.modes[MODE_DIFFUSED].values[PARAM_HEAD_SPLIT_NUM] = {2};
-        for (const ParameterSpec& spec : printer.print_modes.parameters) {
-            m_Parameters.push_back({spec.id, spec.public_id.value_or(BuiltInPublicId(spec.id)), spec.type, spec.access,
-                                    spec.allowed, spec.default_value});
+        for (const ParameterSpec& definition : printer.print_modes.parameters) {
+            m_Parameters.push_back({definition.id, definition.public_id.value_or(BuiltInPublicId(definition.id)),
+                                    definition.type, definition.access, definition.allowed, definition.default_value});
         }
         std::ifstream ini(printer.Write(m_Folder.Path()));
         for (std::string line; std::getline(ini, line);) {
