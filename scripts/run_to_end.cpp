@@ -8,6 +8,10 @@
 // newline, and this one exits with the same code. Wine ends a program whose server ends under it with exit code 0, as
 // if it had passed. This one learns of the program's end from the server alone, and its first question to a server
 // that is gone ends it before it writes anything, so a missing file says that the program may not have run to its end.
+//
+// Wine starts a program outside the Unix process tree of the one that started it, so ending this one ends nothing else
+// on its own. The program and everything that it starts run in a job that ends with the last handle to it, which only
+// this one holds: however this one ends, even killed, the server then ends whatever of them still runs.
 #include <windows.h>
 
 #include <cstdio>
@@ -69,6 +73,21 @@ std::wstring Variable(const wchar_t* name) {
     return value;
 }
 
+// A job whose processes the server ends once its last handle is closed; null, with the error set, if none can be made.
+HANDLE JobThatEndsWithItsHandle() {
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        const DWORD error = GetLastError();
+        CloseHandle(job);
+        SetLastError(error);
+        return nullptr;
+    }
+    return job;
+}
+
 bool WriteExitCode(const wchar_t* path, DWORD code) {
     const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -99,10 +118,26 @@ int main() {
     startup.hStdInput = Inheritable(STD_INPUT_HANDLE);
     startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE);
     startup.hStdError = Inheritable(STD_ERROR_HANDLE);
+    const HANDLE job = JobThatEndsWithItsHandle();
+    if (!job) {
+        Complain(L"make a job for", arguments);
+        return FAILED;
+    }
+    // Suspended until it is in the job, so that nothing that it starts escapes the job.
     PROCESS_INFORMATION program{};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &program)) {
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup, &program)) {
         Complain(L"start", arguments);
+        return FAILED;
+    }
+    if (!AssignProcessToJobObject(job, program.hProcess)) {
+        Complain(L"put into a job", arguments);
+        TerminateProcess(program.hProcess, FAILED);
+        return FAILED;
+    }
+    if (ResumeThread(program.hThread) == DWORD(-1)) {
+        Complain(L"resume", arguments);
+        TerminateProcess(program.hProcess, FAILED);
         return FAILED;
     }
     CloseHandle(program.hThread);

@@ -1,5 +1,11 @@
 #include "base/platform/thread.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
 #include "base/util/kova_exception.h"
 
 namespace kova::platform {
@@ -12,6 +18,14 @@ KovaErrorCode StartThread(ThreadRecord& record) {
     } catch (const std::exception&) {
         return KOVA_ERR_INTERNAL;
     }
+}
+
+uint64_t CurrentThreadId() noexcept {
+#ifdef _WIN32
+    return GetCurrentThreadId();
+#else
+    return static_cast<uint64_t>(pthread_self());
+#endif
 }
 
 KovaErrorCode WaitThreads(std::span<ThreadRecord> records) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -29,6 +30,9 @@ KovaErrorCode StartThread(ThreadRecord& record);
 // WaitThreads returns when all have ended; CloseThreads also releases their work.
 KovaErrorCode WaitThreads(std::span<ThreadRecord> records);
 KovaErrorCode CloseThreads(std::span<ThreadRecord> records);
+
+// The operating system's number of the calling thread, which no other running thread has. It asks for no memory.
+uint64_t CurrentThreadId() noexcept;
 
 using CriticalSection = std::recursive_mutex;
 

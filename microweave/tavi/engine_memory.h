@@ -1,8 +1,12 @@
 // The engine's containers take their memory from the environment of the job that is being called.
 //
 // Each call of the TAVI API opens an EngineMemoryScope for its job's environment on its own thread; a test that builds
-// a module by itself opens one too. A block remembers the free function that it came with, so it can be given back
-// anywhere, also after the call. Outside every scope no block is given: the caller's heap is not the engine's.
+// a module by itself opens one too. The engine starts no thread, so a container finds its environment through the
+// thread that asks: the open scopes form one list, which lives on their callers' stacks. No storage of a thread's own
+// is used, since the C library would allocate it on first use, and end the process when that fails.
+//
+// A block remembers the free function that it came with, so it can be given back anywhere, also after the call.
+// Outside every scope no block is given: the caller's heap is not the engine's.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +29,14 @@ public:
     EngineMemoryScope& operator=(const EngineMemoryScope&) = delete;
     ~EngineMemoryScope();
 
+    // The environment of the innermost scope of the calling thread; null outside every scope.
+    static const TaviEnvironment* Current() noexcept;
+
 private:
-    const TaviEnvironment* m_Outer;
+    const TaviEnvironment& m_Environment;
+    const uint64_t m_Thread;
+    EngineMemoryScope* m_Next = nullptr;  // opened before this one, on any thread
+    EngineMemoryScope* m_Previous = nullptr;
 };
 
 // A block asked for outside every scope: a fault of the engine, not a lack of memory. Every TAVI call has a scope, so

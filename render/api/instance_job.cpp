@@ -216,6 +216,12 @@ KovaErrorCode Instance::BandOut(const HostBand<bandbmp_info>& band) {
             m_Check.Supported(pixel_size > 0 || channel_count == 1,
                               "(Not support)HalftoneDirect IMAGE_INFO[%d] data_ch_num (%d) for KOVA_BandOut\n",
                               static_cast<int32_t>(i), channel_count);
+            // 16-bit samples side by side take two bytes each: in a smaller pixel they would overlap, and the last
+            // pixel's would end past the band.
+            m_Check.Supported(images[i].data_type >= 0 || pixel_size >= int64_t{sizeof(uint16_t)} * channel_count,
+                              "(Not support)IMAGE_INFO[%d] bytes_for_next_pixel (%d) < 2 x data_ch_num (%d) for "
+                              "KOVA_BandOut\n",
+                              static_cast<int32_t>(i), static_cast<int32_t>(pixel_size), channel_count);
             const auto channels = converted.Add(record.bytes_for_next_line, record.area_info_index);
             for (int32_t k = 0; k < channel_count; ++k)
                 channels[static_cast<size_t>(k)] = record.p_bits + k * pixel_size / channel_count;

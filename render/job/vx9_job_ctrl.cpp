@@ -60,12 +60,13 @@ std::string KindOf(const IMAGE_INFO& host_image, const IMAGE_INFO& sent) {
     return kind;
 }
 
-// Before the page sends a byte: a page whose bands could only be refused would otherwise print blank.
-void CheckPageImages(const Checker& check, const HSCtrl& page) {
+// Before the page sends a byte: a page whose bands could only be refused would otherwise print blank. The page is
+// refused for just what its bands would be, so a job that only counts still counts what it cannot send.
+void CheckPageImages(const Checker& check, const HSCtrl& page, const Vx9PageOutput& output) {
     for (int32_t index = 0; index < CountSupportedImages(page); ++index) {
         const IMAGE_INFO& host_image = page.HostImages()[static_cast<size_t>(index)];
         const IMAGE_INFO sent = AsSent(host_image);
-        check.Require(Vx9PageOutput::Carries(sent), KOVA_ERR_PARAM, "IMAGE_INFO[%d]: a page image cannot carry %s\n",
+        check.Require(output.TakesBandsOf(sent), KOVA_ERR_PARAM, "IMAGE_INFO[%d]: a page image cannot carry %s\n",
                       index, KindOf(host_image, sent).c_str());
     }
 }
@@ -93,8 +94,9 @@ std::unique_ptr<PrinterOutput> Vx9JobCtrl::CreatePrinterOutput(const HostCallbac
 }
 
 KovaErrorCode Vx9JobCtrl::StartPage() {
-    if (const KovaErrorCode code =
-            m_Context.RunChecks([this](const Checker& check) { CheckPageImages(check, m_Context.description); })) {
+    if (const KovaErrorCode code = m_Context.RunChecks([this](const Checker& check) {
+            if (m_Output) CheckPageImages(check, m_Context.description, Output());
+        })) {
         return code;
     }
     if (const KovaErrorCode code = HasLayers() != m_Stacked ? ChangeProcessor(HasLayers()) : KOVA_OK) return code;

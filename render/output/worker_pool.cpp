@@ -9,7 +9,8 @@ namespace kova::render {
 KovaErrorCode WorkerPool::Run(size_t task_count, size_t thread_count, const Task& task) noexcept {
     if (task_count > m_Results.size()) return KOVA_ERR_PARAM;
     const size_t wanted = std::max<size_t>(std::min(task_count, thread_count), 1) - 1;
-    const KovaErrorCode start_result = CatchErrors([&] { return StartThreads(wanted); });
+    // A thread that does not start leaves its share to the others, this one among them.
+    CatchErrors([&] { return StartThreads(wanted); });
 
     std::unique_lock lock(m_Mutex);
     m_Task = &task;
@@ -22,7 +23,7 @@ KovaErrorCode WorkerPool::Run(size_t task_count, size_t thread_count, const Task
     m_WorkDone.wait(lock, [this] { return m_FinishedTasks == m_TaskCount; });
 
     const auto failure = std::ranges::find_if(m_Results, [](KovaErrorCode code) { return code != KOVA_OK; });
-    return failure == m_Results.end() ? start_result : *failure;
+    return failure == m_Results.end() ? KOVA_OK : *failure;
 }
 
 KovaErrorCode WorkerPool::Prepare(size_t thread_count) noexcept {

@@ -21,7 +21,8 @@ public:
 
     // Runs task(0) to task(task_count - 1), at most platform::MAX_THREADS of them, on up to thread_count threads, of
     // which the caller's is one. It returns when all have run, whether or not some failed. The result is the first
-    // failure in task order, what a task throws included, else that of starting a thread.
+    // failure in task order, what a task throws included; threads that cannot be started leave their tasks to the
+    // others.
     KovaErrorCode Run(size_t task_count, size_t thread_count, const Task& task) noexcept;
     // Starts the threads that Run() with this many will use, so that it starts none.
     KovaErrorCode Prepare(size_t thread_count) noexcept;

@@ -122,6 +122,9 @@ void CheckGeometry(const PageContext& context, int32_t i, const IMAGE_INFO& imag
     check.InRange(step > 0 || IsHalftoned(image), "IMAGE_INFO[%d] bytes_for_next_pixel (%d) < 0\n", i, step);
     check.InRange(step >= KOVA_HALFTONE_2BIT_PER_PIXEL,
                   "IMAGE_INFO[%d] bytes_for_next_pixel (%d) < KOVA_HALFTONE_2BIT_PER_PIXEL\n", i, step);
+    // Even a plane of one channel needs both bytes of each sample: the last would end past the line.
+    check.InRange(image.data_type >= 0 || step >= int32_t{sizeof(uint16_t)},
+                  "IMAGE_INFO[%d] bytes_for_next_pixel (%d) < 2 of a 16-bit sample\n", i, step);
     check.InRange(IsResolutionSupported(context.params, image),
                   "Resolution of IMAGE_INFO[%d] (%dx%d) is not supported\n", i, image.image_res_x, image.image_res_y);
 }

@@ -147,7 +147,8 @@ TEST(PageImage, KeepsGapsAndTakesChannelsInAnyOrder) {
     EXPECT_EQ(std::tie(images[1].top, images[1].pixels), std::tuple(100, PicturePixels(100, 105)));
 }
 
-// A page that could only print blank is refused before it sends a byte, in every kind of job; the job goes on.
+// A page that could only print blank is refused before it sends a byte, in every kind of job; the job goes on. A job
+// that only counts dots or ink refuses only what it could not count, and counts the rest.
 TEST(PageImage, RefusesAtItsStartAPageThatThePrinterCannotTake) {
     const ImageFormat two_inks = {.data_type = KOVA_DATA_INK, .channel_codes = {INK_CYAN, INK_BLACK}, .channels = 2};
     const TestPage with_ccc = {
@@ -155,31 +156,44 @@ TEST(PageImage, RefusesAtItsStartAPageThatThePrinterCannotTake) {
         {{.image = 0}},
         {},
         {{1, {0}, {100}}}};
-    const std::tuple<int32_t, TestPage, std::string> cases[] = {
+    struct Case {
+        int32_t mode;
+        TestPage page;
+        std::string message;
+        bool counted;  // in a job that sends nothing to the printer
+    };
+    const Case cases[] = {
         {MODE_SCREENED,
          PicturePage({.data_type = KOVA_DATA_CMYK, .channel_codes = {KOVA_CH_CMYK_INTENT}, .channels = 5}),
-         "IMAGE_INFO[0]: a page image cannot carry CMYK with intent\n"},
+         "IMAGE_INFO[0]: a page image cannot carry CMYK with intent\n", true},
         {MODE_SCREENED, PicturePage({.channels = 5}),
-         "IMAGE_INFO[0]: a page image cannot carry RGB in pixels of 5 bytes\n"},
-        {MODE_SCREENED, PicturePage(two_inks), "IMAGE_INFO[0]: a page image cannot carry an image of 2 inks\n"},
-        {MODE_LAYERED, PicturePage(InkFormat(6)), "IMAGE_INFO[0]: a page image cannot carry an image of 6 inks\n"},
+         "IMAGE_INFO[0]: a page image cannot carry RGB in pixels of 5 bytes\n", true},
+        {MODE_SCREENED, PicturePage(two_inks), "IMAGE_INFO[0]: a page image cannot carry an image of 2 inks\n", true},
+        {MODE_LAYERED, PicturePage(InkFormat(6)), "IMAGE_INFO[0]: a page image cannot carry an image of 6 inks\n",
+         true},
         {MODE_SCREENED, PicturePage(DotFormat(CHANNELS, 2)),
-         "IMAGE_INFO[0]: a page image cannot carry 2-bit ready-made dots\n"},
-        {MODE_LAYERED, PicturePage(DotFormat(6, 1)),
-         "IMAGE_INFO[0]: a page image cannot carry 1-bit ready-made dots\n"},
-        {MODE_SCREENED, with_ccc, "IMAGE_INFO[1]: a page image cannot carry a CCC image\n"},
+         "IMAGE_INFO[0]: a page image cannot carry 2-bit ready-made dots\n", false},
+        {MODE_LAYERED, PicturePage(DotFormat(6, 1)), "IMAGE_INFO[0]: a page image cannot carry 1-bit ready-made dots\n",
+         false},
+        {MODE_SCREENED, with_ccc, "IMAGE_INFO[1]: a page image cannot carry a CCC image\n", false},
         {MODE_SCREENED, PicturePage({.data_type = KOVA_DATA_GRAY, .channel_codes = {INK_BLACK}, .channels = 1}),
-         "IMAGE_INFO[0]: a page image cannot carry a gray image\n"},
+         "IMAGE_INFO[0]: a page image cannot carry a gray image\n", false},
     };
-    const std::vector<std::pair<int32_t, int32_t>> jobs[] = {
-        {},
-        {{KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ONLY}},
-        {{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE},
-         {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2},
-         {KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ON}},
+    struct Job {
+        std::vector<std::pair<int32_t, int32_t>> settings;
+        bool prints;
     };
-    for (const auto& [mode, page, message] : cases) {
-        for (const auto& settings : jobs) {
+    const Job jobs[] = {
+        {{}, true},
+        {{{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE},
+          {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2},
+          {KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ON}},
+         true},
+        {{{KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ONLY}}, false},
+        {{{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE}, {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2}}, false},
+    };
+    for (const auto& [mode, page, message, counted] : cases) {
+        for (const auto& [settings, prints] : jobs) {
             for (const bool logs : {false, true}) {
                 SCOPED_TRACE(testing::Message() << message << settings.size() << " settings, logs " << logs);
                 TestHost host;
@@ -187,14 +201,51 @@ TEST(PageImage, RefusesAtItsStartAPageThatThePrinterCannotTake) {
                 ASSERT_EQ(host.Begin(mode, KOVA_SPOOL_PAGE_IMAGE), KOVA_OK);
                 for (const auto& [id, value] : settings) ASSERT_EQ(host.Set(id, {value}), KOVA_OK);
                 const Bytes before = host.output;
-                EXPECT_EQ(host.StartPage(page), KOVA_ERR_PARAM);
-                EXPECT_EQ(host.output, before);
-                if (logs) {
-                    EXPECT_EQ(host.Message(), message);
+                if (counted && !prints) {
+                    EXPECT_EQ(host.PrintPage(page), KOVA_OK);
+                } else {
+                    EXPECT_EQ(host.StartPage(page), KOVA_ERR_PARAM);
+                    if (logs) {
+                        EXPECT_EQ(host.Message(), message);
+                    }
                 }
+                EXPECT_EQ(host.output, before);
                 EXPECT_EQ(host.PrintPage(PicturePage()), KOVA_OK);
                 EXPECT_EQ(host.EndJob(), KOVA_OK);
             }
+        }
+    }
+}
+
+// A job that sends nothing to the printer counts the pixels of any kind as the raster job of the same print mode does.
+TEST(PageImage, CountsWithoutPrinterDataThePixelsThatItCannotSend) {
+    const ImageFormat kinds[] = {
+        {.channels = 5},
+        {.data_type = KOVA_DATA_CMYK, .channel_codes = {KOVA_CH_CMYK_INTENT}, .channels = 5},
+        InkFormat(6),
+        {.data_type = KOVA_DATA_INK, .channel_codes = {INK_CYAN, INK_BLACK}, .channels = 2},
+    };
+    const std::vector<std::pair<int32_t, int32_t>> jobs[] = {
+        {{KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ONLY}},
+        {{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE}, {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2}},
+    };
+    for (const ImageFormat& kind : kinds) {
+        for (const auto& settings : jobs) {
+            SCOPED_TRACE(testing::Message() << "type " << kind.data_type << ", " << kind.channels << " channels, "
+                                            << settings.size() << " settings");
+            const TestPage page = PicturePage(kind);
+            const auto count = [&](int32_t spool_type) {
+                TestHost host;
+                EXPECT_EQ(host.Begin(MODE_LAYERED, spool_type), KOVA_OK);
+                for (const auto& [id, value] : settings) EXPECT_EQ(host.Set(id, {value}), KOVA_OK);
+                const Bytes before = host.output;
+                EXPECT_EQ(host.PrintPage(page, {20}), KOVA_OK);
+                EXPECT_EQ(host.output, before);
+                return DotCounts(host);
+            };
+            const std::vector<uint64_t> rasters = count(KOVA_SPOOL_BYTES);
+            EXPECT_GT(std::accumulate(rasters.begin(), rasters.end(), uint64_t{0}), 1000U);
+            EXPECT_EQ(count(KOVA_SPOOL_PAGE_IMAGE), rasters);
         }
     }
 }

@@ -12,6 +12,7 @@ using namespace samples;
 // A part of an image, each channel with a stride of the bytes of one of its lines and `pad` more, and ending with its
 // last pixel.
 struct TightBand {
+    TightBand() = default;
     TightBand(const HostImage& image, const KOVA_RECT& rect, int32_t pad, GuardedCopies& copies) {
         const IMAGE_INFO info = image.Info();
         const int32_t width = rect.right - rect.left;
@@ -61,6 +62,15 @@ KovaErrorCode Send(TestHost& host, Call call, const area_info& area, const Tight
     const bandbmp_info2* record = copies.Of(bandbmp_info2{pointers, band.stride, 0});
     if (call == Call::BandOut2) return Kova().BandOut2(host.handle, 1, areas, 1, record, 0);
     return Kova().HtBandOutIA(host.handle, 1, areas, 1, record, 0);
+}
+
+// An instance that logs everything and dumps the host's bands, in the print mode of its job.
+KovaErrorCode CreateLogged(TestHost& host, int32_t spool_type, int32_t mode) {
+    host.EnableLogs();
+    host.EnableDumps();
+    host.printer.ini["LogLevel"] = "2";
+    if (const KovaErrorCode code = host.Create(spool_type)) return code;
+    return host.Set(KOVA_PARAM_PRINT_MODE, {mode});
 }
 
 // With logs and dumps on, in each kind of job: a line one byte short is refused, and one that ends with the host's
@@ -114,11 +124,7 @@ TEST(TightBands, AreReadNoFurtherThanTheirLastPixelInEveryKindOfJob) {
                 SCOPED_TRACE(testing::Message() << job.name << ", " << name << ", band from (" << area.band_rect.left
                                                 << ", " << area.band_rect.top << ")");
                 TestHost host;
-                host.EnableLogs();
-                host.EnableDumps();
-                host.printer.ini["LogLevel"] = "2";
-                ASSERT_EQ(host.Create(job.spool_type), KOVA_OK);
-                ASSERT_EQ(host.Set(KOVA_PARAM_PRINT_MODE, {job.mode}), KOVA_OK);
+                ASSERT_EQ(CreateLogged(host, job.spool_type, job.mode), KOVA_OK);
                 if (job.skip_pixels >= 0) {
                     ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_MODE, {KOVA_INK_AMOUNT_ESTIMATE}), KOVA_OK);
                     ASSERT_EQ(host.Set(KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, {job.skip_pixels}), KOVA_OK);
@@ -135,6 +141,91 @@ TEST(TightBands, AreReadNoFurtherThanTheirLastPixelInEveryKindOfJob) {
                           KOVA_OK);
                 EXPECT_EQ(host.EndPage(), KOVA_OK);
             }
+        }
+    }
+}
+
+// A band of 16-bit samples `step` bytes apart, in lines of just its pixels: side by side in one buffer where the pixel
+// holds all channels or the call takes one pointer, else each channel in a plane of its own.
+TightBand SixteenBitBand(Call call, int32_t width, int32_t height, int32_t channels, int32_t step,
+                         GuardedCopies& copies) {
+    constexpr int32_t SAMPLE = 2;
+    TightBand band;
+    band.stride = width * step;
+    std::vector<uint8_t> bytes(static_cast<size_t>(band.stride) * (height - 1) + width * step);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37);
+    const bool planes = call != Call::BandOut && step < channels * SAMPLE;
+    band.planes.push_back(copies.Of(std::span<const uint8_t>(bytes)));
+    for (int32_t c = 1; c < channels; ++c)
+        band.planes.push_back(planes ? copies.Of(std::span<const uint8_t>(bytes)) : band.planes[0] + c * SAMPLE);
+    return band;
+}
+
+// A step too small for a 16-bit sample is refused at the page's start; one too small for all channels side by side by
+// KOVA_BandOut, whose one pointer cannot name planes. Planes at any other step are read up to their last sample.
+TEST(TightBands, OfSixteenBitSamplesAreRefusedWhereTheirStepCannotHoldThemAndElseReadInside) {
+    // Of 22 columns, a sample of every third one takes the last.
+    constexpr int32_t WIDTH = 22;
+    constexpr int32_t HEIGHT = 4;
+    using Settings = std::vector<std::pair<int32_t, int32_t>>;
+    const Settings sampled = {{KOVA_PARAM_INK_AMOUNT_MODE, KOVA_INK_AMOUNT_ESTIMATE},
+                              {KOVA_PARAM_INK_AMOUNT_SKIP_PIXEL, 2}};
+    Settings sampled_and_printed = sampled;
+    sampled_and_printed.emplace_back(KOVA_PARAM_DOT_COUNT_MODE, KOVA_DOT_COUNT_ON);
+    const std::tuple<const char*, int32_t, int32_t, Settings> jobs[] = {
+        {"raster bytes", MODE_SCREENED, KOVA_SPOOL_BYTES, {}},
+        {"layered", MODE_LAYERED, KOVA_SPOOL_BYTES, {}},
+        {"page image", MODE_SCREENED, KOVA_SPOOL_PAGE_IMAGE, {}},
+        {"ink sampled", MODE_SCREENED, KOVA_SPOOL_BYTES, sampled},
+        {"page image, ink sampled", MODE_SCREENED, KOVA_SPOOL_PAGE_IMAGE, sampled_and_printed},
+    };
+    const std::pair<ImageFormat, int32_t> kinds[] = {
+        {{.data_type = KOVA_DATA_RGB_16}, 4},
+        {{.data_type = KOVA_DATA_CMYK_16, .channel_codes = {KOVA_CH_CMYK_INTENT}, .channels = 5}, 5},
+        {InkFormat(4, KOVA_DATA_INK_16), 4},
+    };
+    const area_info area = {{0, 0, WIDTH, HEIGHT}, {KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP, KOVA_NO_CLIP}};
+    for (const auto& [name, mode, spool_type, settings] : jobs) {
+        for (auto [format, channels] : kinds) {
+            // The layered mode prints six inks.
+            if (mode == MODE_LAYERED && format.channel_codes == Values{KOVA_INKSET_ALL}) channels = 6;
+            // A page image takes no intent beside CMYK.
+            if (spool_type == KOVA_SPOOL_PAGE_IMAGE && channels == 5) continue;
+            const bool cmyk = format.data_type == KOVA_DATA_CMYK_16;
+            const TestPage page = {{HostImage(format, WIDTH, HEIGHT, Noise(65536))},
+                                   {{.color_reproduction = cmyk ? REPRODUCTION_CMYK : REPRODUCTION_COLOR}}};
+            TestHost host;
+            ASSERT_EQ(CreateLogged(host, spool_type, mode), KOVA_OK);
+            for (const auto& [id, value] : settings) ASSERT_EQ(host.Set(id, {value}), KOVA_OK);
+            ASSERT_EQ(host.StartJob(), KOVA_OK);
+            for (const Call call : {Call::BandOut, Call::BandOut2, Call::HtBandOutIA}) {
+                for (int32_t step = 1; step <= 2 * channels + 1; ++step) {
+                    SCOPED_TRACE(testing::Message()
+                                 << name << ", type " << format.data_type << " with " << channels << " channels, call "
+                                 << static_cast<int>(call) << ", step " << step);
+                    PageRecords records(page);
+                    records.images[0].bytes_for_next_pixel = step;
+                    const KovaErrorCode started = host.StartPage(records);
+                    if (step == 1) {
+                        EXPECT_EQ(started, KOVA_ERR_PARAM_OUTRANGE);
+                        EXPECT_EQ(host.Message(), "IMAGE_INFO[0] bytes_for_next_pixel (1) < 2 of a 16-bit sample\n");
+                        if (started != KOVA_OK) continue;
+                    }
+                    ASSERT_EQ(started, KOVA_OK);
+                    GuardedCopies copies;
+                    const TightBand band = SixteenBitBand(call, WIDTH, HEIGHT, channels, step, copies);
+                    if (call == Call::BandOut && step < 2 * channels) {
+                        EXPECT_EQ(Send(host, call, area, band, copies), KOVA_ERR_PARAM_NOT_SUPPORT);
+                        EXPECT_EQ(host.Message(), "(Not support)IMAGE_INFO[0] bytes_for_next_pixel (" +
+                                                      std::to_string(step) + ") < 2 x data_ch_num (" +
+                                                      std::to_string(channels) + ") for KOVA_BandOut\n");
+                    } else {
+                        EXPECT_EQ(Send(host, call, area, band, copies), KOVA_OK);
+                    }
+                    EXPECT_EQ(host.EndPage(), KOVA_OK);
+                }
+            }
+            EXPECT_EQ(host.EndJob(), KOVA_OK);
         }
     }
 }

@@ -12,15 +12,18 @@ namespace {
 
 constexpr std::array<uint8_t, 2> RASTER_COMMAND = {0x1B, 'i'};
 constexpr std::array<uint8_t, 5> FEED_COMMAND = {0x1B, '(', 'v', sizeof(int32_t), 0};
+using FeedBytes = std::array<uint8_t, FEED_COMMAND.size() + sizeof(int32_t)>;
 
 // The flag of MWIF_Terminate.
 constexpr int32_t DROP_PENDING = 0;
 constexpr int32_t SEND_PENDING = 1;
 
-void AppendFeed(std::vector<uint8_t>& bytes, int32_t lines) {
-    std::array<uint8_t, FEED_COMMAND.size() + sizeof lines> command{};
+constexpr const char* JOB_LOST = "The job cannot go on after a failed allocation: delete the instance\n";
+
+FeedBytes FeedCommand(int32_t lines) {
+    FeedBytes command{};
     StoreLittle(std::ranges::copy(FEED_COMMAND, command.data()).out, lines);
-    bytes.insert(bytes.end(), command.begin(), command.end());
+    return command;
 }
 
 }  // namespace
@@ -42,6 +45,7 @@ KovaErrorCode LayerWeaver::LoadModule() {
 }
 
 KovaErrorCode LayerWeaver::StartPage(int32_t layer_count, const InkOrder& inks, bool repeat_mode) {
+    if (const KovaErrorCode code = RefuseLostJob()) return code;
     // A job that restarts with new parameters first sends what its open page has pending.
     if (const KovaErrorCode code = m_Spool.SetTag(KOVA_TAG_BAND)) return code;
     m_LayerCount = static_cast<size_t>(layer_count);
@@ -83,11 +87,22 @@ KovaErrorCode LayerWeaver::StartPage(int32_t layer_count, const InkOrder& inks, 
 
 // Each layer takes the whole band at once, so that the threads meet once a band and not once a unit.
 KovaErrorCode LayerWeaver::MicroweaveBand(const BandDescriptorList& band) {
+    if (const KovaErrorCode code = RefuseLostJob()) return code;
+    const KovaErrorCode result = CatchErrors([&] { return WeaveBand(band); });
+    // The halftone processor has taken the band's rows for good, so a band that memory stopped cannot be made again.
+    if ((result & KOVA_CATEGORY_MASK) != KOVA_ERR_MEMORY) return result;
+    m_Spool.LoseJob();
+    return RefuseLostJob();
+}
+
+KovaErrorCode LayerWeaver::WeaveBand(const BandDescriptorList& band) {
     if (!band.HasLines()) return KOVA_OK;
     if (!HasJob() || band.layers.size() < m_LayerCount) return KOVA_ERR_INTERNAL;
     if (const KovaErrorCode code = m_Spool.SetTag(KOVA_TAG_BAND)) return code;
 
     constexpr const char* FAILURE = "Microweave Execute fail\n";
+    const auto piece_count = static_cast<size_t>((int64_t{band.line_count} + m_RasterUnit - 1) / m_RasterUnit);
+    if (const KovaErrorCode code = PrepareLayers(piece_count)) return m_Context.Fail(code, FAILURE);
     const std::function collect = [&](size_t layer) {
         CollectLayer(m_Layers[layer], band.layers[layer].groups.front(), band);
         return KOVA_OK;
@@ -95,6 +110,7 @@ KovaErrorCode LayerWeaver::MicroweaveBand(const BandDescriptorList& band) {
     m_Collecting = true;
     KovaErrorCode result = m_Context.workers.Run(m_LayerCount, m_ThreadCount, collect);
     m_Collecting = false;
+    if (std::ranges::any_of(PageLayers(), &Layer::lost_bytes)) result = KOVA_ERR_MEMORY;
     if (result) return m_Context.Fail(result, FAILURE);
 
     // Pieces are cut from the band's first line, so each but a short last one crosses the end of a unit.
@@ -106,9 +122,19 @@ KovaErrorCode LayerWeaver::MicroweaveBand(const BandDescriptorList& band) {
     return result;
 }
 
+KovaErrorCode LayerWeaver::PrepareLayers(size_t piece_count) {
+    return CatchErrors([&] {
+        for (Layer& layer : PageLayers()) {
+            layer.bytes.clear();
+            layer.pieces.clear();
+            layer.lost_bytes = false;
+            layer.pieces.reserve(piece_count);
+        }
+        return KOVA_OK;
+    });
+}
+
 void LayerWeaver::CollectLayer(Layer& layer, const GroupPlanes& planes, const BandDescriptorList& band) const {
-    layer.bytes.clear();
-    layer.pieces.clear();
     for (int32_t line = 0; line < band.line_count;) {
         const MwDoParam lines{
             .inkNum = planes.ink_count,
@@ -133,18 +159,18 @@ KovaErrorCode LayerWeaver::WriteUnit(size_t piece, bool completes_unit) {
         m_Unit.insert(m_Unit.end(), layer.bytes.data() + begin, layer.bytes.data() + end);
     }
     if (!completes_unit) return KOVA_OK;
-    AppendFeed(m_Unit, m_RasterUnit);
+    const FeedBytes feed = FeedCommand(m_RasterUnit);
+    m_Unit.insert(m_Unit.end(), feed.begin(), feed.end());
     return MicroweaveSpoolCallback(m_Unit);
 }
 
 KovaErrorCode LayerWeaver::Feed(int64_t from_line, int64_t to_line) {
+    if (const KovaErrorCode code = RefuseLostJob()) return code;
     const int64_t lines = (to_line / m_RasterUnit - from_line / m_RasterUnit) * m_RasterUnit;
     if (lines <= 0) return KOVA_OK;
     if (lines > std::numeric_limits<int32_t>::max()) return KOVA_ERR_PARAM_OUTRANGE;
     if (const KovaErrorCode code = FlushLayers()) return code;
-    m_Unit.clear();
-    AppendFeed(m_Unit, static_cast<int32_t>(lines));
-    return MicroweaveSpoolCallback(m_Unit);
+    return MicroweaveSpoolCallback(FeedCommand(static_cast<int32_t>(lines)));
 }
 
 template <typename Call>
@@ -162,6 +188,7 @@ KovaErrorCode LayerWeaver::FlushLayers() {
 }
 
 KovaErrorCode LayerWeaver::EndPage() {
+    if (const KovaErrorCode code = RefuseLostJob()) return code;
     if (!m_PageOpen) return KOVA_OK;
     return CallEachLayer([this](MwHandle handle) {
         // Whatever the result, KOVA_MW's page is over, and would refuse a second end.
@@ -172,6 +199,7 @@ KovaErrorCode LayerWeaver::EndPage() {
 }
 
 KovaErrorCode LayerWeaver::EndJob() {
+    if (const KovaErrorCode code = RefuseLostJob()) return code;
     if (const KovaErrorCode code = m_Spool.SetTag(KOVA_TAG_BAND)) return code;
     for (Layer& layer : m_Layers) {
         if (!layer.handle) continue;
@@ -187,17 +215,24 @@ KovaErrorCode LayerWeaver::EndJob() {
 int32_t LayerWeaver::MicroweaveLayerCallback(void* layer, const uint8_t* bytes, int32_t length) {
     if (!layer || length < 0) return 0;
     Layer& self = *static_cast<Layer*>(layer);
-    return KOVA_OK == CatchErrors([&] {
-               if (!self.owner->m_Collecting) return self.owner->MicroweaveSpoolCallback({bytes, bytes + length});
-               self.bytes.insert(self.bytes.end(), bytes, bytes + length);
-               return KOVA_OK;
-           });
+    const bool collecting = self.owner->m_Collecting;
+    const KovaErrorCode code = CatchErrors([&] {
+        if (!collecting) return self.owner->MicroweaveSpoolCallback({bytes, bytes + length});
+        self.bytes.insert(self.bytes.end(), bytes, bytes + length);
+        return KOVA_OK;
+    });
+    if (collecting && code == KOVA_ERR_MEMORY) self.lost_bytes = true;
+    return code == KOVA_OK;
 }
 
 KovaErrorCode LayerWeaver::MicroweaveSpoolCallback(std::span<const uint8_t> bytes) {
     const auto start = bytes.first(std::min(bytes.size(), RASTER_COMMAND.size()));
     if (std::ranges::equal(start, RASTER_COMMAND)) m_Context.params.SetInt(PARAM_WRITE_BEGAN_WITH_ESC_I, 1);
     return m_Spool.Write(bytes);
+}
+
+KovaErrorCode LayerWeaver::RefuseLostJob() const {
+    return m_Spool.JobLost() ? m_Context.Fail(KOVA_ERR_MEMORY, JOB_LOST) : KOVA_OK;
 }
 
 }  // namespace kova::render

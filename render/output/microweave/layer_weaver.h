@@ -26,6 +26,8 @@ public:
 
     // A page that was not ended goes on, unless its parameters have changed. `inks` must last as long as the page.
     KovaErrorCode StartPage(int32_t layer_count, const InkOrder& inks, bool repeat_mode);
+    // A band that memory stops loses the job: its rows are gone from the halftone processor, and KOVA_MW may have
+    // taken them.
     KovaErrorCode MicroweaveBand(const BandDescriptorList& band);
     // Between two printer lines. A gap inside one raster unit sends nothing.
     KovaErrorCode Feed(int64_t from_line, int64_t to_line);
@@ -49,10 +51,13 @@ private:
         MwHandle handle = nullptr;
         std::vector<uint8_t> bytes;
         std::vector<Piece> pieces;
+        bool lost_bytes = false;  // refused to KOVA_MW for want of memory, which leaves its job broken
     };
 
     static int32_t KOVA_CALL MicroweaveLayerCallback(void* layer, const uint8_t* bytes, int32_t length);
     KovaErrorCode MicroweaveSpoolCallback(std::span<const uint8_t> bytes);
+    // Once the job has lost bytes or state, every call of it fails.
+    KovaErrorCode RefuseLostJob() const;
 
     std::span<Layer> PageLayers() { return std::span(m_Layers).first(m_LayerCount); }
     // Calls every layer, whether or not some fail; the result is the last failure.
@@ -60,6 +65,9 @@ private:
     KovaErrorCode CallEachLayer(Call&& call);
     KovaErrorCode FlushLayers();
 
+    KovaErrorCode WeaveBand(const BandDescriptorList& band);
+    // Before KOVA_MW takes a line, so that collecting needs memory only for the copies of its bytes.
+    KovaErrorCode PrepareLayers(size_t piece_count);
     void CollectLayer(Layer& layer, const GroupPlanes& planes, const BandDescriptorList& band) const;
     KovaErrorCode WriteUnit(size_t piece, bool completes_unit);
 

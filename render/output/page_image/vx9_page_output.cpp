@@ -36,6 +36,10 @@ bool Vx9PageOutput::Carries(const IMAGE_INFO& image) {
     return type && image.bytes_for_next_pixel == BytesPerPixel(*type) && BandCompressor::HasChunkForm(*type);
 }
 
+bool Vx9PageOutput::TakesBandsOf(const IMAGE_INFO& image) const {
+    return PixelTypeOf(image) && (!IsPrinterDataOn() || Carries(image));
+}
+
 KovaErrorCode Vx9PageOutput::PreparePage() {
     if (const KovaErrorCode code = SetPageImageParameters(Context().params, Context().description.Images().front())) {
         return code;
@@ -49,12 +53,10 @@ KovaErrorCode Vx9PageOutput::PreparePage() {
 
 KovaErrorCode Vx9PageOutput::CheckBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
                                             size_t stride) const {
-    if (!PixelTypeOf(image)) return KOVA_ERR_PARAM;
+    if (!TakesBandsOf(image)) return KOVA_ERR_PARAM;
     if (!IsPrinterDataOn()) return KOVA_OK;
     // Refused here, since held lines would otherwise only fail the page's end.
-    if (!pixels || !Carries(image) || stride < ViewOf(image, band_rect, pixels, stride).LineBytes()) {
-        return KOVA_ERR_PARAM;
-    }
+    if (!pixels || stride < ViewOf(image, band_rect, pixels, stride).LineBytes()) return KOVA_ERR_PARAM;
     return KOVA_OK;
 }
 

@@ -17,9 +17,12 @@ public:
     // Whether a page image can carry pixels that `image` describes: 8-bit RGB, CMYK or four ink values, side by side in
     // pixels of just that size.
     static bool Carries(const IMAGE_INFO& image);
+    // Whether this job takes the bands of such an image. A job that sends printer data takes those that a page image
+    // carries; one that only counts dots or ink takes any RGB, CMYK or ink image, whatever the size of its pixels.
+    bool TakesBandsOf(const IMAGE_INFO& image) const;
 
-    // One image's band. `image` describes the pixels at `pixels`; KOVA_ERR_PARAM unless the page image carries them
-    // and the lines hold them.
+    // One image's band. `image` describes the pixels at `pixels`; KOVA_ERR_PARAM unless the job takes them and, where
+    // it sends them, the lines hold them.
     KovaErrorCode CheckBandImage(const IMAGE_INFO& image, const KOVA_RECT& band_rect, const uint8_t* pixels,
                                  size_t stride) const;
     // The same band, checked again and sent.
