@@ -158,9 +158,11 @@ KovaErrorCode Instance::CreateJobController(int32_t spool_func_type, KovaCallbac
 
 KovaErrorCode Instance::DeleteInstance() {
     m_Logger.LogCall("KOVA_DeleteInstance");
+    // The host of a lost job has been told to delete the instance, so it goes whatever its closing commands do.
+    const bool lost = JobLost();
     const KovaErrorCode code = Run([&] { return Job().Terminate(); });
     m_Job.reset();
-    return Logged(code);
+    return Logged(lost ? KOVA_OK : code);
 }
 
 KovaErrorCode Instance::Logged(KovaErrorCode code) const {
