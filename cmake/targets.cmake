@@ -43,6 +43,9 @@ function(kova_add_shared_library name)
         target_sources(${name} PRIVATE ${ARG_EXPORTS})
         # A size in the .def file that differs from the code's fails the link instead of being fixed up.
         target_link_options(${name} PRIVATE -static -Wl,--kill-at -Wl,--disable-stdcall-fixup)
+        # The run-time that -static links in keeps each thread's exceptions in flight in storage that it allocates on
+        # the thread's first throw, and ends the process when it cannot; this record takes its place.
+        target_link_libraries(${name} PRIVATE kova_exceptions_in_flight)
         # The linker's own import library holds the plain names, which no caller of the headers asks for.
         # This one holds the decorated names, each bound to the plain name of the export.
         cmake_path(ABSOLUTE_PATH ARG_EXPORTS OUTPUT_VARIABLE exports)

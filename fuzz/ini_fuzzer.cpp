@@ -17,7 +17,8 @@ void Run(std::span<const uint8_t> input) {
     const std::string path = directory.Write("kova.ini", input);
     ReadIniInt(path.c_str(), "", "LogLevel", -1);
     Expect(ReadIniString(path.c_str(), "other", "PM", 8).size() <= 8);
-    for (const char* key : {"PM", "HT"}) Expect(ReadIniPath(path.c_str(), "", key).size() < platform::PATH_CAPACITY);
+    for (const char* key : {"PM", "HT"})
+        Expect(ReadIniPath(path.c_str(), "", key).value_or("").size() < platform::PATH_CAPACITY);
 }
 
 }  // namespace kova::fuzz

@@ -2,6 +2,7 @@
 // paths that the system puts together itself use PATH_SEPARATOR. Nothing here allocates or throws.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <span>
@@ -18,8 +19,16 @@ inline constexpr char PATH_SEPARATOR = '/';
 // For find_last_of() and the like.
 inline constexpr std::string_view PATH_SEPARATORS = "/\\";
 
-// The size of a path buffer, terminating zero included.
+// The size of a buffer for a path that the system puts together and opens, terminating zero included: the limit of the
+// functions that take 8-bit paths on Windows, the system's own elsewhere.
+#ifdef _WIN32
 inline constexpr size_t PATH_CAPACITY = 260;
+#else
+inline constexpr size_t PATH_CAPACITY = PATH_MAX;
+#endif
+
+// The same for a path as the host writes it, such as the INI path at a creation, on every system.
+inline constexpr size_t HOST_PATH_CAPACITY = 260;
 
 constexpr bool IsPathSeparator(char character) {
     return PATH_SEPARATORS.find(character) != std::string_view::npos;
@@ -48,12 +57,15 @@ enum class AbsolutePathResult { Made, TooLong, Unresolved };
 
 // Writes into `out`, with its terminating zero, the path that `path` names at this moment, to be used after the current
 // folder has moved on: a relative path is completed with the current folder. On Windows the system resolves it as it
-// does to open it, also in its drive-relative and rooted forms, "." and ".." steps included. Elsewhere "." steps are
-// dropped and ".." steps stay, since the folder before one may be a link. Unresolved stands for a null or empty path
-// and for a current folder that cannot be read. `out` holds "" unless the result is Made.
+// does to open it, also in its drive-relative and rooted forms, "." and ".." steps included, and a folder whose name
+// the ANSI code page cannot spell is named by its short name. Elsewhere "." steps are dropped and ".." steps stay,
+// since the folder before one may be a link. Unresolved stands for a null or empty path and for a current folder that
+// cannot be named in an 8-bit path: one that cannot be read (removed, say), one with a backslash in its name outside
+// Windows, where the separators of the host's text become '/', and on Windows one outside the code page without a short
+// name. `out` holds "" unless the result is Made.
 AbsolutePathResult MakeAbsolutePath(const char* path, std::span<char> out);
 
-// fopen() that refuses directories.
+// fopen() that refuses directories; errno tells why it failed, EISDIR for a directory.
 std::FILE* OpenStream(const char* path, const char* mode);
 
 }  // namespace kova::platform

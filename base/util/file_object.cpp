@@ -1,6 +1,7 @@
 #include "base/util/file_object.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -32,20 +33,27 @@ const ModeRules& RulesOf(FileMode mode) {
 }  // namespace
 
 FileObject::FileObject(FileObject&& other) noexcept
-    : m_Stream(std::exchange(other.m_Stream, nullptr)), m_Path(other.m_Path), m_Mode(other.m_Mode) {}
+    : m_Stream(std::exchange(other.m_Stream, nullptr)),
+      m_Path(other.m_Path),
+      m_Mode(other.m_Mode),
+      m_OutOfMemory(other.m_OutOfMemory) {}
 
 FileObject& FileObject::operator=(FileObject&& other) noexcept {
     std::swap(m_Stream, other.m_Stream);
     std::swap(m_Path, other.m_Path);
     std::swap(m_Mode, other.m_Mode);
+    std::swap(m_OutOfMemory, other.m_OutOfMemory);
     return *this;
 }
 
 bool FileObject::Open() {
     Close();
+    m_OutOfMemory = false;
     if (!m_Path || m_Mode < FileMode::Read || m_Mode > FileMode::AppendText) return false;
     const bool binary = m_Mode >= FileMode::ReadBinary && m_Mode <= FileMode::AppendBinary;
+    errno = 0;
     m_Stream = platform::OpenStream(m_Path, binary ? RulesOf(m_Mode).binary_mode : RulesOf(m_Mode).text_mode);
+    m_OutOfMemory = !IsOpen() && errno == ENOMEM;
     return IsOpen();
 }
 
@@ -96,7 +104,7 @@ bool AppendToFile(const char* path, const void* data, size_t size) {
 
 KovaErrorCode ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     FileObject file(path, FileMode::ReadBinary);
-    if (!file.Open()) return KOVA_ERR_FILE_OPEN;
+    if (!file.Open()) return file.OpenFailure();
     const int64_t size = file.Size();
     if (size < 0 || size > std::numeric_limits<int32_t>::max()) return KOVA_ERR_FILE_INVALID;
     return CatchErrors([&] {

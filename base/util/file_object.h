@@ -42,6 +42,8 @@ public:
     ~FileObject() { Close(); }
 
     bool Open();
+    // Why the last Open() failed: KOVA_ERR_MEMORY when the system had no memory for it, else KOVA_ERR_FILE_OPEN.
+    KovaErrorCode OpenFailure() const { return m_OutOfMemory ? KOVA_ERR_MEMORY : KOVA_ERR_FILE_OPEN; }
     // False when buffered bytes could not be written.
     bool Close();
     bool IsOpen() const { return m_Stream != nullptr; }
@@ -61,6 +63,7 @@ private:
     std::FILE* m_Stream = nullptr;
     const char* m_Path;
     FileMode m_Mode;
+    bool m_OutOfMemory = false;
 };
 
 inline bool FileExists(const char* path) {
@@ -77,7 +80,8 @@ uint32_t QueryFileSize(const char* path);
 // Creates the file when there is none. False unless every byte was written.
 bool AppendToFile(const char* path, const void* data, size_t size);
 
-// KOVA_ERR_FILE_OPEN, KOVA_ERR_MEMORY, or KOVA_ERR_FILE_INVALID for a short read or a file of 2 GiB or more.
+// KOVA_ERR_FILE_OPEN, KOVA_ERR_MEMORY (also when the system had no memory to open the file), or KOVA_ERR_FILE_INVALID
+// for a short read or a file of 2 GiB or more.
 KovaErrorCode ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
 
 }  // namespace kova

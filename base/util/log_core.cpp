@@ -60,8 +60,13 @@ bool LogCore::CreateLogFolder(const char* directory) {
     for (int32_t number = 1; number <= LAST_FOLDER_NUMBER; ++number) {
         m_FolderNumber = number;
         m_LogPrefix = DatedPrefix(*folder, "PXQ2", now, number);
-        // Without a prefix the logs would land in the host's working directory.
-        if (m_LogPrefix.Empty()) return false;
+        // Without a prefix the logs would land in the host's working directory, and without room for the names behind
+        // it some of them would be lost.
+        if (m_LogPrefix.Empty() ||
+            m_LogPrefix.View().size() + LONGEST_LOG_FILE_NAME.size() >= platform::PATH_CAPACITY) {
+            m_LogPrefix.Clear();
+            return false;
+        }
         PathText api_log = m_LogPrefix;
         api_log.Append("API.log");
         if (FileExists(api_log.CStr())) continue;
@@ -85,7 +90,11 @@ bool LogCore::CreateDumpFolders(const char* directory) {
     m_PageDumpPrefix = DatedPrefix(*folder, "PXQ2", now, m_FolderNumber);
     m_ImageDumpPrefix = DatedPrefix(*folder, "Img", now, m_FolderNumber);
     m_HalftoneDumpPrefix = DatedPrefix(*folder, "Hto", now, m_FolderNumber);
-    return true;
+    if (!m_PageDumpPrefix.Empty() && !m_ImageDumpPrefix.Empty() && !m_HalftoneDumpPrefix.Empty()) return true;
+    m_PageDumpPrefix.Clear();
+    m_ImageDumpPrefix.Clear();
+    m_HalftoneDumpPrefix.Clear();
+    return false;
 }
 
 void LogCore::Report(const char* message, platform::CriticalSection* lock) {

@@ -17,6 +17,10 @@ inline constexpr int32_t LOG_LEVEL_API = 0x1;          // calls of the host, and
 inline constexpr int32_t LOG_LEVEL_DATA = 0x2;         // band data
 inline constexpr int32_t LOG_LEVEL_LIBRARY_API = 0x4;  // calls into KOVA_HT and KOVA_MW and their engines
 
+// The longest name that the libraries give a file after a log prefix: a band dump at the highest page and repeat
+// counts.
+inline constexpr std::string_view LONGEST_LOG_FILE_NAME = "HTO_p2147483647_r2147483647_g19_c19.dat";
+
 // Where an instance's diagnostic files go, which of them are wanted, and the first error message of the current call.
 //
 // KOVA_KG owns the object; KOVA_HT and KOVA_MW get a pointer and run their own copy of this code on it, so it holds
@@ -25,11 +29,12 @@ inline constexpr int32_t LOG_LEVEL_LIBRARY_API = 0x4;  // calls into KOVA_HT and
 class LogCore {
 public:
     // Turns logging on when the directory exists: picks a dated file-name prefix in it that no earlier run has used,
-    // and sets the level to the number of the highest marker file ("2" to "32") there, or to 1.
+    // and sets the level to the number of the highest marker file ("2" to "32") there, or to 1. False also when a
+    // path of the prefix and LONGEST_LOG_FILE_NAME would not fit into PATH_CAPACITY, so that no log is lost to it.
     bool CreateLogFolder(const char* directory);
     // CreateLogFolder(), and reports go to the file <prefix>ErrStrInfo.log from then on.
     bool EnableErrStrInfo(const char* directory);
-    // Sets the three dump prefixes when the directory exists.
+    // Sets the three dump prefixes when the directory exists and they fit into PATH_CAPACITY.
     bool CreateDumpFolders(const char* directory);
 
     bool IsErrStrInfoOn() const { return m_ErrStrInfoOn; }

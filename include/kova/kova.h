@@ -15,7 +15,16 @@
  *     KOVA_DeleteInstance                                     at any point
  *
  * Parameters and print modes can be read at any point, and written anywhere but inside a page. A call out of order
- * returns KOVA_ERR_SEQUENCE. A call that fails does not move the order on, so it can be corrected and made again.
+ * returns KOVA_ERR_SEQUENCE. A call that fails does not move the order on: one refused for its arguments or its place
+ * in the order can be corrected and made again.
+ *
+ * Memory. After a call that fails because an allocation inside it was refused, one of these holds:
+ *   1. the call made again, and the job carried on, prints exactly the bytes of the same job without the refusal; or
+ *   2. the job cannot go on: every later call of the job, KOVA_EndJob too, fails with KOVA_ERR_MEMORY and the message
+ *      "The job cannot go on after a failed allocation: delete the instance", and KOVA_DeleteInstance still frees the
+ *      instance.
+ * Either way a new instance afterwards prints as if nothing had been refused. So make the call again once memory can
+ * be had; when it fails with KOVA_ERR_MEMORY again, delete the instance.
  *
  * Results. Every function returns KOVA_OK or one of the KOVA_ERR_ categories; KOVA_GetErrDetails has the rest.
  * A null handle gives KOVA_ERR_PARAM_NOT_SUPPORT, but KOVA_ERR_INTERNAL from KOVA_PrvGetIDFData1 and

@@ -1,6 +1,7 @@
 #include "render/api/ini_settings.h"
 
-#include "base/util/ini_profile.h"
+#include <optional>
+#include <utility>
 
 namespace kova::render {
 namespace {
@@ -41,27 +42,36 @@ std::string DirectoryOf(std::string_view path) {
     return std::string(path.substr(0, separator == path.npos ? 0 : separator)) + platform::PATH_SEPARATOR;
 }
 
+std::string ReadPath(const IniProfile& profile, const char* ini_path, const char* key, const Checker& check) {
+    std::optional<std::string> path = ReadIniPath(profile, ini_path, "", key);
+    check.Require(path.has_value(), KOVA_ERR_BUFFER, UNFORMED_PATH_MESSAGE, key);
+    return std::move(*path);
+}
+
 }  // namespace
 
-IniSettings ReadIniSettings(const char* ini_path) {
+IniSettings ReadIniSettings(const IniProfile& profile, const char* ini_path, const char*& unformed_key) {
     IniSettings settings;
+    unformed_key = nullptr;
     for (const IniKey& key : NUMBER_KEYS) {
-        const int32_t value = ReadIniInt(ini_path, "", key.name, -1);
+        const int32_t value = ReadIniInt(profile, "", key.name, -1);
         if (value >= 0) settings.numbers.push_back({key.id, value});
     }
     settings.texts.push_back({PARAM_INI_DIRECTORY, DirectoryOf(ini_path)});
     for (const IniKey& key : PATH_KEYS) {
-        std::string path = ReadIniPath(ini_path, "", key.name);
-        if (!path.empty()) settings.texts.push_back({key.id, std::move(path)});
+        std::optional<std::string> path = ReadIniPath(profile, ini_path, "", key.name);
+        if (!path && !unformed_key) unformed_key = key.name;
+        if (path && !path->empty()) settings.texts.push_back({key.id, std::move(*path)});
     }
     return settings;
 }
 
-std::string ReadSpoolTypeCommandPath(const char* ini_path, int32_t spool_func_type) {
+std::string ReadSpoolTypeCommandPath(const IniProfile& profile, const char* ini_path, int32_t spool_func_type,
+                                     const Checker& check) {
     switch (spool_func_type) {
-        case KOVA_SPOOL_PAGE_IMAGE: return ReadIniPath(ini_path, "", "C3");
-        case KOVA_SPOOL_BYTES_CD: return ReadIniPath(ini_path, "", "CD");
-        case KOVA_SPOOL_BYTES_CU: return ReadIniPath(ini_path, "", "CU");
+        case KOVA_SPOOL_PAGE_IMAGE: return ReadPath(profile, ini_path, "C3", check);
+        case KOVA_SPOOL_BYTES_CD: return ReadPath(profile, ini_path, "CD", check);
+        case KOVA_SPOOL_BYTES_CU: return ReadPath(profile, ini_path, "CU", check);
         default: return {};
     }
 }

@@ -71,16 +71,29 @@ private:
         return m_LastCode;
     }
 
-    // The same for a call that has its place in the order.
+    // The same for a call that has its place in the order. A call of a job that has been lost is refused first.
     template <typename Work>
     KovaErrorCode Run(CallEvent event, Work work) {
-        return Run([&]() -> KovaErrorCode {
+        const bool job_call = IsJobCall(event);
+        const uint64_t handed_on = HandedOn();
+        const KovaErrorCode code = Run([&]() -> KovaErrorCode {
+            if (job_call) RefuseLostJob();
             if (!m_Order.Check(event)) return KOVA_ERR_SEQUENCE;
-            const KovaErrorCode code = work();
-            if (code == KOVA_OK) m_Order.Commit(event);
-            return code;
+            const KovaErrorCode result = work();
+            if (result == KOVA_OK) m_Order.Commit(event);
+            return result;
         });
+        if (job_call) LoseJobAfterSending(code, handed_on);
+        return code;
     }
+
+    static bool IsJobCall(CallEvent event);
+    // Of the job's spool output; 0 without one.
+    uint64_t HandedOn() const;
+    bool JobLost() const;
+    void RefuseLostJob() const;
+    // A job call that failed for want of memory once it had handed bytes or planes on cannot be made again.
+    void LoseJobAfterSending(KovaErrorCode code, uint64_t handed_on_before);
 
     // Ends the call's log entry.
     KovaErrorCode Logged(KovaErrorCode code) const;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/platform/path.h"
+#include "base/util/ini_profile.h"
 #include "render/api/ini_settings.h"
 #include "render/api/instance.h"
 
@@ -45,9 +46,48 @@ void UseFixedFolders(ApiLogger& logger) {
     if (platform::IsTrustedDirectory(dump_folder.CStr())) logger.SetDumpFolder(dump_folder.CStr());
 }
 
-void UseIniFolders(ApiLogger& logger, const IniSettings& settings) {
-    if (!logger.GetLogCore()->IsErrStrInfoOn()) logger.SetLogFolder(FindText(settings, PARAM_LOG_DIRECTORY));
-    if (*logger.GetDumpFolder() == '\0') logger.SetDumpFolder(FindText(settings, PARAM_DUMP_DIRECTORY));
+// A folder that exists must take every file that goes there, or no log would be lost for want of a longer path.
+void UseIniFolders(ApiLogger& logger, const IniSettings& settings, const Checker& check) {
+    if (!logger.GetLogCore()->IsErrStrInfoOn()) {
+        const char* folder = FindText(settings, PARAM_LOG_DIRECTORY);
+        check.Require(logger.SetLogFolder(folder) || !DirectoryExists(folder), KOVA_ERR_BUFFER,
+                      "path of INI key OR is too long for its logs\n");
+    }
+    if (*logger.GetDumpFolder() == '\0') {
+        const char* folder = FindText(settings, PARAM_DUMP_DIRECTORY);
+        check.Require(logger.SetDumpFolder(folder) || !DirectoryExists(folder), KOVA_ERR_BUFFER,
+                      "path of INI key IB is too long for its dumps\n");
+    }
+}
+
+// The INI file, and the path by which the instance names it from now on.
+struct IniFile {
+    std::string path;
+    IniProfile profile;
+};
+
+// By its absolute path, so that the files it names are those of this moment wherever the current folder moves. Where
+// the current folder has no such name that leads to the file, the host's own path names it, as long as the current
+// folder stays.
+IniFile ReadIniFile(const char* ini_path, const Checker& check) {
+    IniFile ini;
+    char absolute_path[platform::PATH_CAPACITY];
+    const platform::AbsolutePathResult made = platform::MakeAbsolutePath(ini_path, absolute_path);
+#ifdef _WIN32
+    // Windows opens no longer path by these names, relative or not.
+    check.Require(made != platform::AbsolutePathResult::TooLong, KOVA_ERR_BUFFER, "inifile path GetLength fail\n");
+#endif
+    const char* const paths[] = {made == platform::AbsolutePathResult::Made ? absolute_path : nullptr, ini_path};
+    for (const char* path : paths) {
+        if (!path) continue;
+        const KovaErrorCode loaded = ini.profile.Load(path);
+        if (loaded == KOVA_ERR_MEMORY) throw std::bad_alloc();
+        if (loaded != KOVA_OK) continue;
+        ini.path = path;
+        return ini;
+    }
+    check.Require(false, KOVA_ERR_FILE_OPEN | KOVA_ORIGIN_INI, "inifile not open ->%s\n", ini_path);
+    return ini;
 }
 
 }  // namespace
@@ -70,24 +110,24 @@ KovaErrorCode Instance::CreateInstance2(const char* ini_path, int32_t spool_func
 KovaErrorCode Instance::Create(const char* ini_path, int32_t spool_func_type, KovaCallback callback, void* user_data) {
     UseFixedFolders(m_Logger);
     m_Check.Supported(ini_path, "ini file path is KV_NULL");
-    m_Check.Require(FileObject(ini_path, FileMode::Read).Open(), KOVA_ERR_FILE_OPEN | KOVA_ORIGIN_INI,
-                    "inifile not open ->%s\n", ini_path);
-    m_Check.Require(StrLength(ini_path, platform::PATH_CAPACITY).has_value(), KOVA_ERR_BUFFER,
+    FileObject ini_file(ini_path, FileMode::Read);
+    if (!ini_file.Open() && ini_file.OpenFailure() == KOVA_ERR_MEMORY) throw std::bad_alloc();
+    m_Check.Require(ini_file.IsOpen(), KOVA_ERR_FILE_OPEN | KOVA_ORIGIN_INI, "inifile not open ->%s\n", ini_path);
+    m_Check.Require(StrLength(ini_path, platform::HOST_PATH_CAPACITY).has_value(), KOVA_ERR_BUFFER,
                     "inifile path GetLength fail\n");
-    // Everything that the instance opens later, at a job or a page, is then the file that its INI file named now.
-    char absolute_ini_path[platform::PATH_CAPACITY];
-    const platform::AbsolutePathResult made = platform::MakeAbsolutePath(ini_path, absolute_ini_path);
-    m_Check.Require(made != platform::AbsolutePathResult::Unresolved, KOVA_ERR_BUFFER,
-                    "current path GetLength() fail\n");
-    m_Check.Require(made == platform::AbsolutePathResult::Made, KOVA_ERR_BUFFER, "inifile path GetLength fail\n");
+    // Read once: a file that does not open a second time for want of memory must not read as one without the key.
+    const IniFile ini = ReadIniFile(ini_path, m_Check);
 
-    const IniSettings settings = ReadIniSettings(absolute_ini_path);
-    UseIniFolders(m_Logger, settings);
+    const char* unformed_key = nullptr;
+    const IniSettings settings = ReadIniSettings(ini.profile, ini.path.c_str(), unformed_key);
+    UseIniFolders(m_Logger, settings, m_Check);
+    m_Check.Require(!unformed_key, KOVA_ERR_BUFFER, UNFORMED_PATH_MESSAGE, unformed_key);
     LoadParameters(settings);
 
     const int32_t type = ChooseSpoolType(m_Params, spool_func_type, m_Check);
     m_Check.Supported(callback, "spool func is KV_NULL");
-    if (const std::string path = ReadSpoolTypeCommandPath(absolute_ini_path, type); !path.empty()) {
+    const std::string path = ReadSpoolTypeCommandPath(ini.profile, ini.path.c_str(), type, m_Check);
+    if (!path.empty()) {
         if (const KovaErrorCode code = m_Params.SetText(PARAM_COMMAND_RESOURCE_PATH, path.c_str())) return code;
     }
     return CreateJobController(type, callback, user_data);
@@ -118,9 +158,11 @@ KovaErrorCode Instance::CreateJobController(int32_t spool_func_type, KovaCallbac
 
 KovaErrorCode Instance::DeleteInstance() {
     m_Logger.LogCall("KOVA_DeleteInstance");
+    // The host of a lost job has been told to delete the instance, so it goes whatever its closing commands do.
+    const bool lost = JobLost();
     const KovaErrorCode code = Run([&] { return Job().Terminate(); });
     m_Job.reset();
-    return Logged(code);
+    return Logged(lost ? KOVA_OK : code);
 }
 
 KovaErrorCode Instance::Logged(KovaErrorCode code) const {

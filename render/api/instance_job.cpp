@@ -6,6 +6,7 @@
 
 #include "render/api/instance.h"
 #include "render/api/page_setup.h"
+#include "render/output/spool/spool_output.h"
 #include "render/params/page_limits.h"
 #include "render/params/page_reader.h"
 
@@ -71,6 +72,40 @@ bool LacksArrays(const HostBand<Record>& band) {
 constexpr auto REFUSE_WITHOUT_ARRAYS = [] { return KOVA_ERR_PARAM_NOT_SUPPORT; };
 
 }  // namespace
+
+bool Instance::IsJobCall(CallEvent event) {
+    switch (event) {
+        case CallEvent::StartJob:
+        case CallEvent::EndJob:
+        case CallEvent::StartPage:
+        case CallEvent::EndPage:
+        case CallEvent::StartRepeatMode:
+        case CallEvent::DoRepeat:
+        case CallEvent::EndRepeatMode:
+        case CallEvent::Band: return true;
+        default: return false;
+    }
+}
+
+uint64_t Instance::HandedOn() const {
+    const SpoolOutput* spool = m_Job ? m_Job->Spool() : nullptr;
+    return spool ? spool->HandedOn() : 0;
+}
+
+bool Instance::JobLost() const {
+    const SpoolOutput* spool = m_Job ? m_Job->Spool() : nullptr;
+    return spool && spool->JobLost();
+}
+
+void Instance::RefuseLostJob() const {
+    m_Check.Require(!JobLost(), KOVA_ERR_MEMORY,
+                    "The job cannot go on after a failed allocation: delete the instance\n");
+}
+
+void Instance::LoseJobAfterSending(KovaErrorCode code, uint64_t handed_on_before) {
+    if ((code & KOVA_CATEGORY_MASK) != KOVA_ERR_MEMORY || HandedOn() == handed_on_before) return;
+    if (SpoolOutput* spool = m_Job ? m_Job->Spool() : nullptr) spool->LoseJob();
+}
 
 KovaErrorCode Instance::StartJob() {
     m_Logger.LogStartJob();

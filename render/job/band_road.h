@@ -36,6 +36,7 @@ public:
     KovaErrorCode DoRepeat() final;
     KovaErrorCode EndRepeatMode() final;
     void ParametersChanged(bool changed) final;
+    SpoolOutput* Spool() final { return m_Output ? &m_Output->Spool() : nullptr; }
 
     KovaErrorCode GetIDFData1(void* output, const void* input) final;
     KovaErrorCode GetIDFData2(int32_t* dg_lut0, int32_t* dg_lut255, int32_t* dblg0, int32_t* dblg255,

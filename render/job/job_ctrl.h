@@ -12,6 +12,7 @@ namespace kova::render {
 
 class CPRTInfoSet;
 class HSCtrl;
+class SpoolOutput;
 
 // The one object through which an instance drives its jobs: it takes each band from the host's records to the
 // halftone processor and on to the printer output. Results are whole codes, with their origin. Any call may throw
@@ -40,6 +41,9 @@ public:
     virtual KovaErrorCode StartRepeatMode() = 0;
     virtual KovaErrorCode DoRepeat() = 0;
     virtual KovaErrorCode EndRepeatMode() = 0;
+
+    // The road to the host, which knows whether the job can go on; null without a printer output.
+    virtual SpoolOutput* Spool() = 0;
 
     // The next page sends its set-up commands again.
     virtual void ParametersChanged(bool changed) = 0;

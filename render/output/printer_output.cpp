@@ -1,5 +1,7 @@
 #include "render/output/printer_output.h"
 
+#include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -93,11 +95,9 @@ KovaErrorCode PrinterOutput::SendEndJobCommands() {
         m_LastPageInRepeat ? KOVA_PAGE_CUT_PAPER : m_Context.params.Int(PARAM_PAGE_KIND).value_or(KOVA_PAGE_CUT_PAPER);
     if (const KovaErrorCode code = m_Spool.WaitDrained()) return code;
     if (!IsPageKind(page_kind)) return KOVA_ERR_PARAM_OUTRANGE;
-    if (page_kind == KOVA_PAGE_BANNER) {
-        if (const KovaErrorCode code = Send({CommandGroupID::EjectPage, CommandGroupID::EndPage})) return code;
-    }
-    if (const KovaErrorCode code = Send({CommandGroupID::EndJob})) return code;
-    return m_Spool.WaitDrained();
+    using enum CommandGroupID;
+    const KovaErrorCode code = page_kind == KOVA_PAGE_BANNER ? Send({EjectPage, EndPage, EndJob}) : Send({EndJob});
+    return code ? code : m_Spool.WaitDrained();
 }
 
 KovaErrorCode PrinterOutput::StartPage(InkOrder inks, int32_t page_kind) {
@@ -129,14 +129,17 @@ KovaErrorCode PrinterOutput::SendPageCommands(int32_t page_kind) {
     const bool banner_goes_on = page_kind == KOVA_PAGE_BANNER && !m_JobStartPending;
     if (!m_ParametersChanged && (banner_goes_on || m_JobStartPending)) return KOVA_OK;
 
-    if (const KovaErrorCode code = banner_goes_on ? Send({CommandGroupID::EndPage}) : KOVA_OK) {
-        m_Context.logger.ReportFormat("Unkown Banner print mode [%d]\n", page_kind);
-        return code;
-    }
-    if (const KovaErrorCode code = m_ParametersChanged ? Send({CommandGroupID::PageSettings}) : KOVA_OK) return code;
+    using enum CommandGroupID;
+    std::array<CommandGroupID, 3> groups{};
+    size_t count = 0;
+    if (banner_goes_on) groups[count++] = EndPage;
+    if (m_ParametersChanged) groups[count++] = PageSettings;
+    groups[count++] = StartPage;
 
-    const KovaErrorCode code = Send({CommandGroupID::StartPage});
-    if (code && ReportsStartPageCommand()) {
+    size_t failed = 0;
+    const KovaErrorCode code = Send(std::span(groups).first(count), failed);
+    if (code && groups[failed] == EndPage) m_Context.logger.ReportFormat("Unkown Banner print mode [%d]\n", page_kind);
+    if (code && groups[failed] == StartPage && ReportsStartPageCommand()) {
         m_Context.logger.ReportFormat(m_ParametersChanged ? "Unknown in page command send [%d]\n"
                                                           : "Unknown in cut paper or colorbase mode [%d]\n",
                                       page_kind);
@@ -158,13 +161,16 @@ KovaErrorCode PrinterOutput::EndPage(int32_t terminate, int32_t page_kind) {
 }
 
 KovaErrorCode PrinterOutput::SendEndPageCommands(int32_t terminate, int32_t page_kind) {
-    if (const KovaErrorCode code = terminate == 0 ? Send({CommandGroupID::CancelPage}) : KOVA_OK) return code;
-    switch (page_kind) {
-        case KOVA_PAGE_CUT_PAPER: return Send({CommandGroupID::EjectPage, CommandGroupID::EndPage});
-        case KOVA_PAGE_BANNER: return KOVA_OK;
-        case KOVA_PAGE_COLOR_BASE: return Send({CommandGroupID::EndPage});
-        default: return KOVA_ERR_PARAM_OUTRANGE;
-    }
+    using enum CommandGroupID;
+    std::array<CommandGroupID, 3> groups{};
+    size_t count = 0;
+    if (terminate == 0) groups[count++] = CancelPage;
+    if (page_kind == KOVA_PAGE_CUT_PAPER) groups[count++] = EjectPage;
+    if (page_kind == KOVA_PAGE_CUT_PAPER || page_kind == KOVA_PAGE_COLOR_BASE) groups[count++] = EndPage;
+
+    size_t failed = 0;
+    const KovaErrorCode code = Send(std::span(groups).first(count), failed);
+    return code || IsPageKind(page_kind) ? code : KOVA_ERR_PARAM_OUTRANGE;
 }
 
 KovaErrorCode PrinterOutput::StartRepeatMode() {
@@ -191,11 +197,17 @@ KovaErrorCode PrinterOutput::EndRepeatMode() {
 }
 
 KovaErrorCode PrinterOutput::Send(std::initializer_list<CommandGroupID> groups) {
-    for (const CommandGroupID group : groups) {
-        if (const KovaErrorCode code = m_Spool.SetTag(TagOf(group))) return code;
-        if (const KovaErrorCode code = m_Commands.SendGroup(group, m_Spool)) return code;
+    size_t failed = 0;
+    return Send(std::span(groups.begin(), groups.size()), failed);
+}
+
+// Every group is formed before the first byte leaves.
+KovaErrorCode PrinterOutput::Send(std::span<const CommandGroupID> groups, size_t& failed) {
+    CommandBatch batch;
+    for (failed = 0; failed < groups.size(); ++failed) {
+        if (const KovaErrorCode code = m_Commands.FormGroup(groups[failed], TagOf(groups[failed]), batch)) return code;
     }
-    return KOVA_OK;
+    return batch.Send(m_Spool, failed);
 }
 
 KovaErrorCode PrinterOutput::SendAndDrain(CommandGroupID group) {

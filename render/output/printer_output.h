@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "render/output/band_descriptor.h"
 #include "render/output/commands/command_resource.h"
@@ -40,6 +41,7 @@ public:
     bool InRepeatMode() const { return m_RepeatMode; }
 
     void SetParametersChanged(bool changed) { m_ParametersChanged = changed; }
+    SpoolOutput& Spool() { return m_Spool; }
 
     bool IsDotCountOn() const;
     bool IsInkAmountOn() const;
@@ -62,11 +64,12 @@ protected:
     virtual bool ReportsStartPageCommand() const { return true; }
 
     const JobContext& Context() const { return m_Context; }
-    SpoolOutput& Spool() { return m_Spool; }
     const InkOrder& Inks() const { return m_Inks; }
 
 private:
     KovaErrorCode Send(std::initializer_list<CommandGroupID> groups);
+    // After a failure `failed` is the index of the group that it came from.
+    KovaErrorCode Send(std::span<const CommandGroupID> groups, size_t& failed);
     // One whole operation, when printer data is on: a marker, the group, and the wait for its delivery.
     KovaErrorCode SendAndDrain(CommandGroupID group);
     KovaErrorCode SendPageCommands(int32_t page_kind);

@@ -62,5 +62,33 @@ TEST(CommandSequence, FollowsThePageKindAndTheEvents) {
     }
 }
 
+// A page start whose commands the host refuses names the group that it refused.
+TEST(CommandSequence, NamesThePageStartCommandThatTheHostRefused) {
+    const struct {
+        int32_t page_kind;
+        std::string_view events;  // before the page
+        int64_t accepted;         // commands of the page start
+        std::string_view message;
+    } cases[] = {
+        {KOVA_PAGE_CUT_PAPER, "", 0, "(JOBCtrl StartPage error)\n"},
+        {KOVA_PAGE_CUT_PAPER, "", 1, "Unknown in page command send [0]\n"},
+        {KOVA_PAGE_CUT_PAPER, "p", 0, "Unknown in cut paper or colorbase mode [0]\n"},
+        {KOVA_PAGE_BANNER, "ps", 0, "Unkown Banner print mode [1]\n"},
+        {KOVA_PAGE_BANNER, "ps", 2, "Unknown in page command send [1]\n"},
+    };
+    static const TestPage PAGE = {{FlatRgb(8, 2, 255, 255, 255)}};
+    for (const auto& [page_kind, events, accepted, message] : cases) {
+        TestHost host;
+        host.EnableLogs();
+        host.printer.files["CR"] = SelfNamingCommands();
+        ASSERT_EQ(host.Begin(MODE_SCREENED), KOVA_OK);
+        ASSERT_EQ(host.Set(KOVA_PARAM_PAGE_KIND, {page_kind}), KOVA_OK);
+        for (const char event : events) ASSERT_EQ(Play(host, event), KOVA_OK) << events;
+        host.callbacks_left = accepted;
+        EXPECT_EQ(host.StartPage(PAGE), KOVA_ERR_OUTPUT) << events << accepted;
+        EXPECT_EQ(host.Message(), message) << events << accepted;
+    }
+}
+
 }  // namespace
 }  // namespace kova::test

@@ -98,6 +98,7 @@ TEST(OutOfMemory, FailsACallOrChangesNothing) {
 struct RefusedBand {
     KovaErrorCode band = KOVA_OK;
     bool sent_at_band = false;  // bytes reached the host during the band call
+    bool lost = false;          // refused once bytes had left, which the job cannot take back
     int64_t band_allocations = 0;
     Spooled job;
 };
@@ -116,13 +117,14 @@ KovaHandle StartPageImage(const std::string& ini, int32_t mode, PageRecords& rec
     return handle;
 }
 
-// Without `end_page` the page has been ended.
-void EndPageImage(KovaHandle handle, bool end_page = true) {
+// Without `end_page` the page has been ended. A lost job fails both calls.
+void EndPageImage(KovaHandle handle, bool end_page = true, bool lost = false) {
     const KovaLibrary& kova = Kova();
+    const KovaErrorCode expected = lost ? KOVA_ERR_MEMORY : KOVA_OK;
     if (end_page) {
-        EXPECT_EQ(kova.EndPage(handle, 1), KOVA_OK);
+        EXPECT_EQ(kova.EndPage(handle, 1), expected);
     }
-    EXPECT_EQ(kova.EndJob(handle), KOVA_OK);
+    EXPECT_EQ(kova.EndJob(handle), expected);
     EXPECT_EQ(kova.DeleteInstance(handle), KOVA_OK);
 }
 
@@ -136,8 +138,9 @@ void RefuseInBand(int64_t granted, bool again, RefusedBand& result, const std::f
     RefuseAllocationAfter(-1);
     result.band_allocations = AllocationRequests() - requests_before;
     result.sent_at_band = result.job != before;
+    result.lost = result.band == KOVA_ERR_MEMORY && result.sent_at_band;
     if (result.band && again) {
-        EXPECT_EQ(band(), KOVA_OK);
+        EXPECT_EQ(band(), result.lost ? KOVA_ERR_MEMORY : KOVA_OK);
     }
 }
 
@@ -154,7 +157,7 @@ public:
         if (band) {
             RefuseInBand(granted, again, result, [&] { return Kova().BandOut2(handle, 2, m_Areas, 2, m_Bands, 0); });
         }
-        EndPageImage(handle);
+        EndPageImage(handle, true, result.lost);
         return result;
     }
 
@@ -239,7 +242,7 @@ public:
         }
         const bool ends_refused = refused == m_Bands.size();
         if (ends_refused) RefuseInBand(granted, true, result, [&] { return Kova().EndPage(handle, 1); });
-        EndPageImage(handle, !ends_refused);
+        EndPageImage(handle, !ends_refused, result.lost);
         return result;
     }
 

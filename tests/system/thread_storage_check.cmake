@@ -8,13 +8,6 @@
 # libgcc allocates on first use. Native .tls sections are left alone: the Windows loader gives them to every thread as
 # it starts, and a thread that cannot have them does not start.
 
-# The C++ run-time's own, linked into every Windows library: the record of the exceptions in flight, and call_once.
-set(RUN_TIME_VARIABLES
-    _ZZN12_GLOBAL__N_110get_globalEvE6global
-    _ZSt11__once_call
-    _ZSt15__once_callable
-)
-
 foreach(library IN LISTS LIBRARIES)
     if(READELF)
         execute_process(COMMAND ${READELF} --program-headers --wide ${library}
@@ -32,7 +25,6 @@ foreach(library IN LISTS LIBRARIES)
         string(REGEX MATCHALL "__emutls_v\\.[^\n]+" variables "${symbols}")
         list(TRANSFORM variables REPLACE "^__emutls_v\\." "")
         list(REMOVE_DUPLICATES variables)
-        list(REMOVE_ITEM variables ${RUN_TIME_VARIABLES})
         if(variables)
             message(SEND_ERROR "${library} has emulated thread-local storage: ${variables}")
         endif()

@@ -75,20 +75,26 @@ const CommandGroup* CommandResource::FindGroup(CommandGroupID id) const {
     return found == m_Groups.end() ? nullptr : &*found;
 }
 
-KovaErrorCode CommandResource::SendGroup(CommandGroupID id, SpoolOutput& spool) const {
+KovaErrorCode CommandResource::FormGroup(CommandGroupID id, int32_t tag, CommandBatch& batch) const {
+    batch.StartGroup(tag);
     const CommandGroup* group = FindGroup(id);
     if (!group) return KOVA_OK;
 
     const uint64_t size = group->LargestCommandSize(m_Parameters);
     if (size >= std::numeric_limits<int32_t>::max()) return KOVA_ERR_MEMORY;
-    // One byte more, so that even an empty command reaches the host with a pointer.
-    std::vector<uint8_t> buffer(static_cast<size_t>(size) + 1);
-
     for (const ResourceCommand& command : group->commands) {
-        const auto bytes = command.Build(m_Parameters, buffer);
-        if (const KovaErrorCode code = bytes ? spool.Write(*bytes) : KOVA_OK) return code;
+        if (const auto bytes = command.Build(m_Parameters, batch.Room(static_cast<size_t>(size)))) {
+            batch.Keep(bytes->size());
+        }
     }
     return KOVA_OK;
+}
+
+KovaErrorCode CommandResource::SendGroup(CommandGroupID id, SpoolOutput& spool) const {
+    CommandBatch batch;
+    if (const KovaErrorCode code = FormGroup(id, spool.Tag(), batch)) return code;
+    size_t failed_group = 0;
+    return batch.Send(spool, failed_group);
 }
 
 }  // namespace kova::render

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "include/kova/kova.h"
+#include "render/output/commands/command_batch.h"
 #include "render/output/commands/resource_command.h"
 #include "render/output/spool/spool_output.h"
 
@@ -47,7 +48,11 @@ public:
     // The first group with that number, or null.
     const CommandGroup* FindGroup(CommandGroupID id) const;
 
-    // Writes each command that can be built. A group that the file lacks sends nothing and succeeds.
+    // Adds a group to `batch` under `tag`, with each of its commands that can be built now. A group that the file
+    // lacks adds none.
+    KovaErrorCode FormGroup(CommandGroupID id, int32_t tag, CommandBatch& batch) const;
+
+    // Forms the group, then writes it under the spool's tag. A group that the file lacks sends nothing and succeeds.
     KovaErrorCode SendGroup(CommandGroupID id, SpoolOutput& spool) const;
 
 private:

@@ -14,11 +14,13 @@ SpoolOutput::SpoolOutput(const HostCallback& host)
     : m_Host(host), m_Buffer([this](std::span<const uint8_t> bytes) { return CallHost(bytes); }) {}
 
 KovaErrorCode SpoolOutput::Write(std::span<const uint8_t> bytes) {
+    ++m_HandedOn;
     return ResultOf(m_Buffer.IsRunning() ? m_Buffer.Push(bytes) : CallHost(bytes));
 }
 
-KovaErrorCode SpoolOutput::WritePlanes(const RasterPlanes& raster) const {
+KovaErrorCode SpoolOutput::WritePlanes(const RasterPlanes& raster) {
     if (!m_Host.function || !m_Host.TakesPlanes()) return KOVA_ERR_OUTPUT;
+    ++m_HandedOn;
     const auto callback = reinterpret_cast<CallBack_Halftone>(m_Host.function);
     return ResultOf(callback(m_Host.user_data, raster.pp_data, raster.ink_num, raster.p_ink_order, &raster.data_rect,
                              raster.bit_per_pixel, raster.bytes_for_next_line, raster.layer_number) != 0);

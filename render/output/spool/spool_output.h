@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -30,10 +31,11 @@ public:
 
     KovaErrorCode Write(std::span<const uint8_t> bytes);
     // Calls CallBack_Halftone or CallBack_InkAmount, never through the ring.
-    KovaErrorCode WritePlanes(const RasterPlanes& raster) const;
+    KovaErrorCode WritePlanes(const RasterPlanes& raster);
 
     // The tag of the bytes written from now on. A change waits until the earlier ones have been delivered.
     KovaErrorCode SetTag(int32_t tag);
+    int32_t Tag() const { return m_Tag; }
 
     // Starts a ring of that many megabytes, if any. Each size that cannot be had lowers the value, in the end to 0.
     // After a failure delivery is direct.
@@ -49,6 +51,10 @@ public:
     void LoseJob() { m_JobLost = true; }
     bool JobLost() const { return m_JobLost; }
 
+    // Counts the writes handed on to the host or queued for it, refused ones included. A call that fails for want of
+    // memory after this has moved cannot be made again, since what went out cannot be taken back.
+    uint64_t HandedOn() const { return m_HandedOn; }
+
 private:
     static KovaErrorCode ResultOf(bool accepted) { return accepted ? KOVA_OK : KOVA_ERR_OUTPUT; }
 
@@ -57,6 +63,7 @@ private:
     const HostCallback m_Host;
     int32_t m_Tag = 0;  // changed only while the ring is empty, so the writer reads it without a lock
     SpoolBuffer m_Buffer;
+    std::atomic<uint64_t> m_HandedOn = 0;  // also written by the threads of a band
     bool m_JobLost = false;
 };
 

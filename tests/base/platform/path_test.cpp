@@ -87,5 +87,33 @@ TEST(AbsolutePath, NamesWhatTheRelativePathNamedWhereverTheCurrentFolderGoes) {
         EXPECT_EQ(MakeAbsolutePath(nothing, small), AbsolutePathResult::Unresolved);
 }
 
+// A current folder whose name an 8-bit path of this system would change is no name for it.
+TEST(AbsolutePath, NamesACurrentFolderOnlyAsTheSystemOpensIt) {
+    const test::TempDirectory directory;
+#ifdef _WIN32
+    const std::filesystem::path folder =
+        std::filesystem::path(directory.Path()) / std::filesystem::path(L"\u0416\u0443\u043a");
+#else
+    const std::filesystem::path folder = std::filesystem::path(directory.Path()) / "a\\b";
+#endif
+    const test::CurrentFolder current;
+    current.MoveTo(folder);
+    std::ofstream("x.ini") << "x";
+    char absolute[PATH_CAPACITY];
+    const AbsolutePathResult result = MakeAbsolutePath("x.ini", absolute);
+#ifdef _WIN32
+    // By its short name, where the code page lacks its letters.
+    ASSERT_EQ(result, AbsolutePathResult::Made);
+    EXPECT_EQ(std::string_view(absolute).find('?'), std::string_view::npos) << absolute;
+    current.MoveTo(directory.Path());
+    std::string read;
+    std::getline(std::ifstream(absolute), read);
+    EXPECT_EQ(read, "x") << absolute;
+#else
+    EXPECT_EQ(result, AbsolutePathResult::Unresolved);
+    EXPECT_STREQ(absolute, "");
+#endif
+}
+
 }  // namespace
 }  // namespace kova::platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/util/text.h"
+#include "tests/support/refused_open.h"
 #include "tests/support/temp_directory.h"
 
 namespace kova {
@@ -22,6 +23,20 @@ TEST(FileObject, WritesOnlyWhereItsModeAllows) {
         EXPECT_TRUE(file.Close());
         EXPECT_EQ(directory.Read("file"), content);
     }
+}
+
+TEST(FileObject, TellsAFileThatDidNotOpenForWantOfMemoryFromAMissingOne) {
+    if (!test::CanRefuseOpens()) GTEST_SKIP() << "the run-time's fopen() cannot be replaced here";
+    const test::TempDirectory directory;
+    const std::string path = directory.Write("file", "abc");
+    std::vector<uint8_t> bytes;
+    test::RefuseOpenAfter("file", 0);
+    EXPECT_EQ(ReadWholeFile(path.c_str(), bytes), KOVA_ERR_MEMORY);
+    test::RefuseOpenAfter("file", -1);
+    EXPECT_EQ(ReadWholeFile((path + "x").c_str(), bytes), KOVA_ERR_FILE_OPEN);
+    EXPECT_EQ(ReadWholeFile(directory.Path().c_str(), bytes), KOVA_ERR_FILE_OPEN);
+    ASSERT_EQ(ReadWholeFile(path.c_str(), bytes), KOVA_OK);
+    EXPECT_EQ(bytes.size(), 3u);
 }
 
 TEST(FileObject, AcceptsEitherSeparatorAndRefusesDirectories) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "base/platform/path.h"
+#include "tests/support/refused_open.h"
 #include "tests/support/temp_directory.h"
 
 namespace kova {
@@ -53,6 +55,24 @@ TEST(IniFile, KeepsLinesWithoutAKeyApart) {
     EXPECT_FALSE(profile.Find("", "NOKEY0"));
 }
 
+// A file that the system had no memory to open is there, and must not read as one without keys.
+TEST(IniFile, FailsForMemoryWhenTheFileDoesNotOpenForWantOfIt) {
+    if (!test::CanRefuseOpens()) GTEST_SKIP() << "the run-time's fopen() cannot be replaced here";
+    const test::TempDirectory directory;
+    const std::string path = directory.Write("a.ini", "PM=./x\nLogLevel=3\n");
+    IniProfile profile;
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_EQ(profile.Load(path.c_str()), KOVA_ERR_MEMORY);
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_THROW(ReadIniString(path.c_str(), "", "PM", 8), std::bad_alloc);
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_THROW(ReadIniInt(path.c_str(), "", "LogLevel", -1), std::bad_alloc);
+    test::RefuseOpenAfter("a.ini", 0);
+    EXPECT_THROW(ReadIniPath(path.c_str(), "", "PM"), std::bad_alloc);
+    test::RefuseOpenAfter("a.ini", -1);
+    EXPECT_EQ(profile.Load(directory.Path("none.ini").c_str()), KOVA_ERR_FILE_OPEN);
+}
+
 TEST(IniFile, GivesNumbersOrTheFallback) {
     const test::TempDirectory directory;
     const std::string path = directory.Write("a.ini", "a=-12x\nb=\nc=99999999999\nd=x\n");
@@ -65,7 +85,7 @@ TEST(IniFile, GivesNumbersOrTheFallback) {
 TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
     const test::TempDirectory directory;
     std::filesystem::create_directories(directory.Path("b/c"));
-    const std::pair<std::string, std::string> CASES[] = {
+    const std::pair<std::string, std::optional<std::string>> CASES[] = {
         {"C:\\pmi.tdf", "C:\\pmi.tdf"},
         {"\"/with blank/x\"", "/with blank/x"},
         {".\\lib\\x", directory.Path("b/c/lib\\x")},
@@ -75,20 +95,55 @@ TEST(IniFile, ResolvesPathsAgainstItsOwnDirectory) {
         {"../t4/../t4/x", directory.Path("t4/x")},
         {"../a/./x", directory.Path("b/x")},
         {".hidden", "hidden"},
+        {"", ""},
+        // Too long for the 259 characters asked for: no path, which is not an absent one.
         {std::string(259, 'x'), std::string(259, 'x')},
-        {std::string(260, 'x'), ""},
-        {"./" + std::string(257, 'x'), ""},
+        {std::string(260, 'x'), std::nullopt},
+        {"./" + std::string(257, 'x'), std::nullopt},
     };
     for (const auto& [value, resolved] : CASES) {
-        EXPECT_EQ(ReadIniPath(directory.Write("b/c/a.ini", "PM=" + value).c_str(), "", "PM"), resolved) << value;
+        EXPECT_EQ(ReadIniPath(directory.Write("b/c/a.ini", "PM=" + value).c_str(), "", "PM", 259), resolved) << value;
     }
 
-    // However large the caller's buffer, a path never takes more than 259 characters.
+    // However large the caller's buffer, a path never takes more than a path buffer holds.
     const std::string long_value = directory.Write("b/c/a.ini", "PM=" + std::string(300, 'x'));
-    EXPECT_EQ(ReadIniPath(long_value.c_str(), "", "PM", 1000), "");
+    EXPECT_EQ(ReadIniPath(long_value.c_str(), "", "PM", 1000),
+              platform::PATH_CAPACITY > 300 ? std::optional(std::string(300, 'x')) : std::nullopt);
+    // An INI path may be as long as the size asked for.
     const std::string short_value = directory.Write("b/c/a.ini", "PM=x");
-    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "");
-    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() + 1), "x");
+    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size() - 1), std::nullopt);
+    EXPECT_EQ(ReadIniPath(short_value.c_str(), "", "PM", short_value.size()), "x");
+}
+
+// A path value beside an INI path, and what it resolves to.
+struct ResolvedPath {
+    const char* ini;
+    const char* value;
+    const char* resolved;
+};
+
+// A step up at the root stays there, and a doubled separator or a "./" is no level, as the file system has them.
+TEST(IniFile, StepsUpNoFurtherThanTheRootAndOverLevelsThatAreNone) {
+    const ResolvedPath CASES[] = {
+        {"/kova.ini", "../x", "/x"},
+        {"/a/kova.ini", "../../../x", "/x"},
+        {"C:\\kova.ini", "..\\x", "C:\\x"},
+        {"C:\\a\\kova.ini", "..\\..\\..\\x", "C:\\x"},
+        {"/a/b//kova.ini", "../x", "/a/x"},
+        {"/a//b/kova.ini", "../../x", "/x"},
+        {"b//kova.ini", "../x", "x"},
+        {"/a/./b/kova.ini", "../../x", "/x"},
+#ifdef _WIN32
+        {"\\\\server\\share\\kova.ini", "..\\x", "\\\\server\\share\\x"},
+        {"\\\\server\\share\\a\\kova.ini", "..\\..\\x", "\\\\server\\share\\x"},
+#endif
+    };
+    const test::TempDirectory directory;
+    for (const auto& c : CASES) {
+        IniProfile profile;
+        ASSERT_EQ(profile.Load(directory.Write("a.ini", std::string("PM=") + c.value).c_str()), KOVA_OK);
+        EXPECT_EQ(ReadIniPath(profile, c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
+    }
 }
 
 // The comparable form of a path that names a file in a tree without links.
@@ -100,11 +155,7 @@ std::string Normal(const std::filesystem::path& folder, std::string path) {
 // And the INI path made absolute first, as an instance does, gives the same file.
 TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
     const test::TempDirectory directory;
-    const struct {
-        const char* ini;
-        const char* value;
-        const char* resolved;
-    } CASES[] = {
+    const ResolvedPath CASES[] = {
         {"a.ini", "../lib/x", "../lib/x"},
         {"./a.ini", "../x", "../x"},
         {"b/a.ini", "../x", "x"},
@@ -128,7 +179,8 @@ TEST(IniFile, KeepsTheStepsThatGoAboveARelativeDirectory) {
         EXPECT_EQ(ReadIniPath(c.ini, "", "PM"), c.resolved) << c.ini << " " << c.value;
         char absolute_ini[platform::PATH_CAPACITY];
         ASSERT_EQ(platform::MakeAbsolutePath(c.ini, absolute_ini), platform::AbsolutePathResult::Made);
-        EXPECT_EQ(Normal({}, ReadIniPath(absolute_ini, "", "PM")), Normal(std::filesystem::current_path(), c.resolved))
+        EXPECT_EQ(Normal({}, ReadIniPath(absolute_ini, "", "PM").value()),
+                  Normal(std::filesystem::current_path(), c.resolved))
             << absolute_ini << " " << c.value;
     }
     // An INI path without a directory is in the current one, which the value's step keeps, with this platform's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/platform/path.h"
 #include "samples/container_builder.h"
 #include "tests/halftone/frontend/halftone_host.h"
 
@@ -57,7 +58,7 @@ TEST_F(HalftoneResourceFiles, AnAddedModeNeedsItsOverlay) {
     EXPECT_EQ(StartMode(ADDED_MODE), KOVA_ERR_RESOURCE);
 
     WriteOverlay(ADDED_MODE);
-    instance.texts[PARAM_RESOURCE_DIRECTORY] += std::string(260, '/');
+    instance.texts[PARAM_RESOURCE_DIRECTORY] += std::string(platform::PATH_CAPACITY, '/');
     EXPECT_EQ(StartMode(ADDED_MODE), KOVA_ERR_RESOURCE);
     instance.texts.erase(PARAM_RESOURCE_DIRECTORY);
     EXPECT_EQ(StartMode(ADDED_MODE), KOVA_ERR_PARAM);

@@ -9,6 +9,7 @@
 #include "base/tdff/resource_ids.h"
 #include "samples/command_resource_builder.h"
 #include "samples/print_mode_container.h"
+#include "tests/support/refused_open.h"
 #include "tests/support/test_host.h"
 
 extern "C" int32_t PrintFromC(const char* ini_path);
@@ -20,6 +21,11 @@ using namespace samples;
 
 int32_t KOVA_CALL Discard(void*, const uint8_t*, int32_t) {
     return 1;
+}
+
+// Of a path parameter.
+std::string FileName(const std::vector<uint8_t>& path) {
+    return std::filesystem::path(reinterpret_cast<const char*>(path.data())).filename().string();
 }
 
 TEST(Creation, ServesAHostWrittenInC) {
@@ -121,7 +127,9 @@ TEST(Creation, RefusesBadArguments) {
     EXPECT_EQ(Kova().CreateInstance(&handle, (long_path + "/kova.ini").c_str(), Discard, nullptr), KOVA_ERR_BUFFER);
     EXPECT_EQ(handle, nullptr);
 
-    // Too long with the current folder in front, which a Windows current folder can still be.
+#ifdef _WIN32
+    // Too long with the current folder in front, which a Windows current folder can still be, and which Windows opens
+    // by no 8-bit path.
     std::filesystem::path deep = directory.Path();
     while (deep.string().size() < platform::PATH_CAPACITY - 9) deep /= "d";
     const CurrentFolder current;
@@ -130,6 +138,7 @@ TEST(Creation, RefusesBadArguments) {
     EXPECT_EQ(Kova().CreateInstance(&handle, "kova.ini", Discard, nullptr), KOVA_ERR_BUFFER);
     EXPECT_EQ(handle, nullptr);
     EXPECT_TRUE(std::filesystem::remove("kova.ini"));  // not left open
+#endif
 }
 
 // As a Windows editor may save it: a byte-order mark, and the print-mode container's key first.
@@ -167,6 +176,35 @@ TEST(Creation, ChoosesTheSpoolTypeFromThePrintersList) {
         host.printer.print_modes.Parameter(PARAM_SUPPORTED_SPOOL_TYPES).default_value = listed;
         ASSERT_EQ(host.Create(asked), chosen == REFUSED ? KOVA_ERR_PARAM_OUTRANGE : KOVA_OK);
         EXPECT_TRUE(chosen == REFUSED || host.Ints(PARAM_SPOOL_TYPE) == Values{chosen}) << chosen;
+    }
+}
+
+// Whichever open of the INI file the system has no memory for, the creation fails for memory, and never goes on
+// without a key: the page-image commands of C3, or the paths of a layered printer.
+TEST(Creation, FailsForMemoryWhereverTheIniFileDoesNotOpenForWantOfIt) {
+    if (!CanRefuseOpens()) GTEST_SKIP() << "the run-time's fopen() cannot be replaced here";
+    for (const int32_t spool_type : {KOVA_SPOOL_BYTES, KOVA_SPOOL_PAGE_IMAGE}) {
+        TestHost fault_free;
+        ASSERT_EQ(fault_free.Create(spool_type), KOVA_OK);
+        int64_t refused = 0;
+        for (;; ++refused) {
+            SCOPED_TRACE(testing::Message() << "spool type " << spool_type << ", open " << refused);
+            TestHost host;
+            RefuseOpenAfter("kova.ini", refused);
+            const KovaErrorCode code = host.Create(spool_type);
+            const bool was_refused = OpensOfRefusedPath() > refused;
+            RefuseOpenAfter("kova.ini", -1);
+            if (!was_refused) {
+                ASSERT_EQ(code, KOVA_OK);
+                for (const ParamID id : {PARAM_COMMAND_RESOURCE_PATH, PARAM_HALFTONE_RESOURCE_PATH})
+                    EXPECT_EQ(FileName(host.Bytes(id)), FileName(fault_free.Bytes(id))) << id;
+                EXPECT_EQ(host.Ints(PARAM_THREAD_COUNT), fault_free.Ints(PARAM_THREAD_COUNT));
+                break;
+            }
+            EXPECT_EQ(code, KOVA_ERR_MEMORY);
+            EXPECT_EQ(host.handle, nullptr);
+        }
+        EXPECT_GE(refused, 1);
     }
 }
 
