@@ -552,6 +552,28 @@ TEST_P(AllocationSweep, EndsEachRefusalInTheSameBytesOrAJobThatSaysItCannotGoOn)
     EXPECT_TRUE(faults.empty()) << config.name << ", " << expected_bytes << " bytes without a refusal:" << report;
 }
 
+// The closing commands are formed before the first of them leaves, so a deletion that memory stops can be made again,
+// and then sends them and frees the instance.
+TEST(RefusedDeletion, SendsTheClosingCommandsAndFreesTheInstanceWhenMadeAgain) {
+#ifdef _WIN32
+    GTEST_SKIP() << "each DLL keeps the allocator of its own run-time library, which no program replaces";
+#endif
+    SweptJob job({.name = "deletion", .mode = MODE_SCREENED, .spool_type = KOVA_SPOOL_BYTES});
+    job.Settle();
+    const std::vector<Step> steps = JobSteps();
+    const size_t deletion = steps.size() - 1;
+    int refused_deletions = 0;
+    // A few on either side, since a run may ask for a request or two more or fewer before the deletion.
+    for (int64_t k = job.RequestsBefore()[deletion] - 4; k < job.Requests() + 4; ++k) {
+        const Trial run = job.RunOnNewThread(k);
+        if (run.refused_in != static_cast<int>(deletion)) continue;
+        ++refused_deletions;
+        const Verdict verdict = Judge(run, steps, static_cast<int64_t>(job.Expected().size()));
+        EXPECT_TRUE(verdict.group.empty()) << verdict.group << ": " << verdict.line;
+    }
+    EXPECT_GT(refused_deletions, 0);
+}
+
 // Modes 1 and 3 on both kinds of printer output; mode 2, through the spool ring and with image dumps, at a stride.
 constexpr SweepConfig CONFIGS[] = {
     {.name = "ScreenedBytes", .mode = MODE_SCREENED, .spool_type = KOVA_SPOOL_BYTES, .threads = 2, .shards = 4},
