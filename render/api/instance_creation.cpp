@@ -160,8 +160,11 @@ KovaErrorCode Instance::DeleteInstance() {
     m_Logger.LogCall("KOVA_DeleteInstance");
     // The host of a lost job has been told to delete the instance, so it goes whatever its closing commands do.
     const bool lost = JobLost();
+    const uint64_t handed_on = HandedOn();
     const KovaErrorCode code = Run([&] { return Job().Terminate(); });
-    m_Job.reset();
+    // Closing commands that memory stopped before they left go out when the deletion is made again.
+    const bool again = (code & KOVA_CATEGORY_MASK) == KOVA_ERR_MEMORY && HandedOn() == handed_on;
+    if (lost || !again) m_Job.reset();
     return Logged(lost ? KOVA_OK : code);
 }
 

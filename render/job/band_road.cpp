@@ -28,9 +28,17 @@ KovaErrorCode BandRoad::Init(int32_t spool_func_type, KovaCallback callback, voi
 }
 
 KovaErrorCode BandRoad::Terminate() {
+    if (!m_Output) {
+        m_Processor.reset();
+        return KOVA_ERR_INTERNAL;
+    }
+    const KovaErrorCode code = m_Output->Terminate();
+    // The closing commands are formed before the first of them leaves: when memory for them is refused, the road stays
+    // whole, so that the deletion can be made again.
+    if ((code & KOVA_CATEGORY_MASK) == KOVA_ERR_MEMORY) return code;
     m_Processor.reset();
-    const auto output = std::move(m_Output);
-    return output ? output->Terminate() : KOVA_ERR_INTERNAL;
+    m_Output.reset();
+    return code;
 }
 
 KovaErrorCode BandRoad::StartJob() {

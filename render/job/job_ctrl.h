@@ -23,6 +23,8 @@ public:
 
     // Loads the libraries and the command resource. Nothing else may be called unless this succeeded.
     virtual KovaErrorCode Init(int32_t spool_func_type, KovaCallback callback, void* user_data) = 0;
+    // Sends the closing commands and releases the engines. Refused memory leaves everything as it was, for a second
+    // try.
     virtual KovaErrorCode Terminate() = 0;
 
     virtual KovaErrorCode StartJob() = 0;

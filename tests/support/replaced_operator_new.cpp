@@ -1,7 +1,6 @@
 #include "tests/support/replaced_operator_new.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -13,22 +12,13 @@
 namespace kova::test {
 namespace {
 
-std::atomic<int64_t> g_Requests = 0;
-// The request at which this reaches 0 is refused.
-std::atomic<int64_t> g_Countdown = -1;
-
-bool Refuses() {
-    ++g_Requests;
-    return g_Countdown.fetch_sub(1) == 0;
-}
-
 void* Allocate(size_t size) noexcept {
-    return Refuses() ? nullptr : std::malloc(size ? size : 1);
+    return RefusesRequest() ? nullptr : std::malloc(size ? size : 1);
 }
 
 // The Windows run-time has no aligned_alloc, and its aligned blocks need a free of their own.
 void* AllocateAligned(size_t size, std::align_val_t alignment) noexcept {
-    if (Refuses()) return nullptr;
+    if (RefusesRequest()) return nullptr;
     const auto bytes = static_cast<size_t>(alignment);
     const size_t whole = (std::max<size_t>(size, 1) + bytes - 1) / bytes * bytes;
 #ifdef _WIN32
@@ -57,15 +47,6 @@ void* AllocateAlignedOrThrow(size_t size, std::align_val_t alignment) {
 }
 
 }  // namespace
-
-int64_t AllocationRequests() {
-    return g_Requests;
-}
-
-void RefuseAllocationAfter(int64_t granted) {
-    g_Countdown = granted < 0 ? -1 : granted;
-}
-
 }  // namespace kova::test
 
 using kova::test::Allocate;
