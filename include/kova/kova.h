@@ -20,9 +20,9 @@
  *
  * Memory. After a call that fails because an allocation inside it was refused, one of these holds:
  *   1. the call made again, and the job carried on, prints exactly the bytes of the same job without the refusal; or
- *   2. the job cannot go on: every later call of the job, KOVA_EndJob too, fails with KOVA_ERR_MEMORY and the message
- *      "The job cannot go on after a failed allocation: delete the instance", and KOVA_DeleteInstance still frees the
- *      instance.
+ *   2. the job cannot go on: every later call of the job, KOVA_EndJob too, fails with KOVA_ERR_MEMORY and, with a log
+ *      folder in use, the message "The job cannot go on after a failed allocation: delete the instance", and
+ *      KOVA_DeleteInstance still frees the instance.
  * Either way a new instance afterwards prints as if nothing had been refused. So make the call again once memory can
  * be had; when it fails with KOVA_ERR_MEMORY again, delete the instance.
  *
@@ -332,7 +332,9 @@ KOVA_API KovaErrorCode KOVA_CALL KOVA_CreateInstance(KovaHandle* p_handle, const
                                                      SpoolFunc callback, void* user_data);
 
 /* Sends the closing commands and frees the instance. If the callback refuses them, the handle stays allocated so that
- * KOVA_GetErrDetails can be asked, and can neither print nor be deleted any more. */
+ * KOVA_GetErrDetails can be asked, and can neither print nor be deleted any more. If memory for them is refused, it
+ * fails with KOVA_ERR_MEMORY before it sends any, and made again it sends them and frees the instance; the instance of
+ * a job that cannot go on is freed at once. */
 KOVA_API KovaErrorCode KOVA_CALL KOVA_DeleteInstance(KovaHandle handle);
 
 KOVA_API KovaErrorCode KOVA_CALL KOVA_StartJob(KovaHandle handle);
