@@ -18,4 +18,16 @@ void RefuseAllocationAfter(int64_t granted);
 // For the replaced allocators: counts one request, and tells whether to refuse it.
 bool RefusesRequest();
 
+// What every later call of a job says once a refused allocation has ended the job.
+inline constexpr char JOB_LOST[] = "The job cannot go on after a failed allocation: delete the instance\n";
+
 }  // namespace kova::test
+
+// Skips a test of refused allocations on Windows, where each DLL keeps the allocator of its own run-time library,
+// which no program replaces. For the body of a test; it expands to nothing elsewhere.
+#ifdef _WIN32
+#define KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED() \
+    GTEST_SKIP() << "each DLL keeps the allocator of its own run-time library, which no program replaces"
+#else
+#define KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED() static_cast<void>(0)
+#endif

@@ -116,9 +116,13 @@ std::vector<uint8_t> TestHost::Bytes(ParamID id) const {
     return ReadParameter<uint8_t>(handle, id);
 }
 
-KovaErrorCode TestHost::StartPage(PageRecords& records) {
+KovaErrorCode StartRecordedPage(KovaHandle handle, PageRecords& records) {
     return Kova().StartPage(handle, &records.base, records.image_count, records.images.data(), records.conversion_count,
                             records.conversions.data());
+}
+
+KovaErrorCode TestHost::StartPage(PageRecords& records) {
+    return StartRecordedPage(handle, records);
 }
 
 KovaErrorCode TestHost::StartPage(const TestPage& page) {

@@ -71,6 +71,9 @@ public:
 
 const KovaLibrary& Kova();
 
+// KOVA_StartPage with the records of a page.
+KovaErrorCode StartRecordedPage(KovaHandle handle, PageRecords& records);
+
 // The sample printer with the libraries of this build.
 const samples::SamplePrinter& BuiltSamplePrinter();
 

@@ -57,8 +57,6 @@ namespace {
 
 using namespace samples;
 
-constexpr char JOB_LOST[] = "The job cannot go on after a failed allocation: delete the instance\n";
-
 constexpr int32_t WIDTH = 256;
 constexpr int32_t BAND_HEIGHT = 96;
 constexpr int32_t BANDS = 3;
@@ -500,9 +498,7 @@ int64_t PresetStride() {
 class AllocationSweep : public testing::TestWithParam<SweepShard> {};
 
 TEST_P(AllocationSweep, EndsEachRefusalInTheSameBytesOrAJobThatSaysItCannotGoOn) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the allocator of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     const SweepConfig& config = GetParam().config;
     SweptJob job(config);
     job.Settle();
@@ -555,9 +551,7 @@ TEST_P(AllocationSweep, EndsEachRefusalInTheSameBytesOrAJobThatSaysItCannotGoOn)
 // The closing commands are formed before the first of them leaves, so a deletion that memory stops can be made again,
 // and then sends them and frees the instance.
 TEST(RefusedDeletion, SendsTheClosingCommandsAndFreesTheInstanceWhenMadeAgain) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the allocator of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     SweptJob job({.name = "deletion", .mode = MODE_SCREENED, .spool_type = KOVA_SPOOL_BYTES});
     job.Settle();
     const std::vector<Step> steps = JobSteps();

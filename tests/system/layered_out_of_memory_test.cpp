@@ -94,9 +94,7 @@ private:
         const KovaLibrary& kova = Kova();
         switch (which) {
             case Call::StartJob: return kova.StartJob(handle);
-            case Call::StartPage:
-                return kova.StartPage(handle, &m_Records.base, 1, m_Records.images.data(), 1,
-                                      m_Records.conversions.data());
+            case Call::StartPage: return StartRecordedPage(handle, m_Records);
             case Call::Band: return kova.BandOut(handle, 1, &m_Areas[band], 1, &m_Bands[band]);
             case Call::EndPage: return kova.EndPage(handle, 1);
             case Call::EndJob: return kova.EndJob(handle);
@@ -138,9 +136,7 @@ class LayeredOutOfMemory : public testing::TestWithParam<Setup> {};
 
 // Each allocation in turn of the first two bands and of the start of the second page.
 TEST_P(LayeredOutOfMemory, GivesTheJobOnceOrEndsItForEveryRefusalInABandOrAPageStart) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     LayeredJob job(GetParam());
     const SummedSpool fault_free = job.Run({}).job;
     for (const int32_t place : {LayeredJob::PlaceOf(0, Call::Band, 0), LayeredJob::PlaceOf(0, Call::Band, 1),

@@ -37,8 +37,7 @@ public:
                                                   reinterpret_cast<KovaCallback>(Spool), &checksum);
         if (!code) code = kova.SetValue(handle, KOVA_PARAM_PRINT_MODE, &mode, 1);
         if (!code) code = kova.StartJob(handle);
-        if (!code)
-            code = kova.StartPage(handle, &m_Records.base, 1, m_Records.images.data(), 1, m_Records.conversions.data());
+        if (!code) code = StartRecordedPage(handle, m_Records);
         if (!code) code = kova.BandOut(handle, 1, &area, 1, &m_Band);
         if (!code) code = kova.EndPage(handle, 1);
         if (!code) code = kova.EndJob(handle);
@@ -70,9 +69,7 @@ private:
 };
 
 TEST(OutOfMemory, FailsACallOrChangesNothing) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     // Every allocation of the job fails in turn while there are no more than this; beyond, an even sample of them.
     constexpr int64_t MOST_TRIALS = 20000;
 
@@ -179,9 +176,7 @@ private:
 
 // A band that was refused before it sent a byte leaves nothing for the page's end, and prints once when sent again.
 TEST(OutOfMemory, LeavesNothingOfAPageImageBandThatItRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     PageImageBand job;
     const RefusedBand printed = job.Run(-1, false);
     const Spooled once = printed.job;
@@ -294,9 +289,7 @@ std::string Describe(const PageImagePage::Setting& setting) {
 
 // The 30 lines of the first band wait for a full block, which the refused second band would complete.
 TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageBand) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
         SCOPED_TRACE(Describe(setting));
         PageImagePage({setting, {30, 50}}).ExpectEveryRefusalTakenBack(1);
@@ -306,9 +299,7 @@ TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageBand) {
 // The page's end sends the held lines, and, refused before it sent a byte, keeps them for the end made again.
 // Only without a spool buffer does the host see at the call's return whether bytes went.
 TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageEnd) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
         if (setting.spool_buffer) continue;
         SCOPED_TRACE(Describe(setting));
@@ -328,9 +319,7 @@ TEST(OutOfMemory, KeepsTheHeldLinesOfARefusedPageImageEnd) {
 
 // A band of exactly one block announces it only once the whole block has been compressed.
 TEST(OutOfMemory, AnnouncesNoPageImageBlockOfARefusedBand) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     for (const PageImagePage::Setting& setting : PAGE_IMAGE_SETTINGS) {
         SCOPED_TRACE(Describe(setting));
         PageImagePage({setting, {64}}).ExpectEveryRefusalTakenBack(0);

@@ -17,8 +17,6 @@
 namespace kova::test {
 namespace {
 
-constexpr const char* JOB_LOST = "The job cannot go on after a failed allocation: delete the instance\n";
-
 // How the bytes reach the host.
 struct Road {
     int32_t spool_type = KOVA_SPOOL_BYTES;
@@ -174,9 +172,7 @@ private:
         const KovaLibrary& kova = Kova();
         switch (call) {
             case Call::StartJob: return kova.StartJob(handle);
-            case Call::StartPage:
-                return kova.StartPage(handle, &m_Records.base, 1, m_Records.images.data(), 1,
-                                      m_Records.conversions.data());
+            case Call::StartPage: return StartRecordedPage(handle, m_Records);
             case Call::Band: {
                 const int32_t top = band % 2 == 0 ? 0 : m_Height / 2;
                 const area_info area = {{0, top, WIDTH, band % 2 == 0 ? top + m_Height / 2 : m_Height}, {KOVA_NO_CLIP}};
@@ -276,9 +272,7 @@ std::vector<int64_t> Refusals(int64_t allocations) {
 }
 
 TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMadeAgain) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     for (const Road& road : ROADS) {
         RefusedJob job(road);
         const Spooled fault_free = job.FaultFree();
@@ -307,9 +301,7 @@ TEST(RefusedAllocation, InAJobPageOrPageEndCommandsPrintsThemOnceWhenTheCallIsMa
 // Bytes that left in a call that then failed cannot be taken back: the job is lost, and only a new instance prints.
 // Here the first bytes of each call in turn refuse the allocation that follows them, wherever it is.
 TEST(RefusedAllocation, AfterBytesHaveLeftFailsEveryLaterCallOfTheJobUntilTheInstanceIsDeleted) {
-#ifdef _WIN32
-    GTEST_SKIP() << "each DLL keeps the operator new of its own run-time library, which no program replaces";
-#endif
+    KOVA_SKIP_WHERE_NO_ALLOCATION_CAN_BE_REFUSED();
     // Each group of two commands, so that deletion has closing commands, and a group can be cut short.
     constexpr int32_t GROUP_COUNT = 14;
     std::vector<samples::CommandGroupSpec> groups;
